@@ -1,0 +1,2 @@
+// vpack command line: build, unpack and info.
+int main() { return 0; }
