@@ -32,7 +32,8 @@ bool ReadFunction(CStream& stream, CExtensionFunction& function) {
   function.callingConvention = stream.ReadInteger();
   function.id = stream.ReadInteger();
   function.argumentCount = stream.ReadInteger();
-  for (auto& type : function.argumentTypes) type = stream.ReadInteger();
+  for (auto& type : function.argumentTypes)
+    type = stream.ReadInteger();
   function.resultType = stream.ReadInteger();
   if (function.resultType != 1 && function.resultType != 2) function.resultType = 2;
   return true;
@@ -97,12 +98,15 @@ bool ReadExtensionPackage(CStream& stream, CExtensionPackage& package) {
   package.seed = data.ReadInteger();
   std::array<std::uint8_t, 256> permutation = ExtensionPermutation(package.seed);
   std::array<std::uint8_t, 256> inverse;
-  for (int i = 0; i < 256; ++i) inverse[permutation[i]] = static_cast<std::uint8_t>(i);
-  for (std::size_t i = kScrambleStart; i < data.Size(); ++i) data.Data()[i] = inverse[data.Data()[i]];
+  for (int i = 0; i < 256; ++i)
+    inverse[permutation[i]] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = kScrambleStart; i < data.Size(); ++i)
+    data.Data()[i] = inverse[data.Data()[i]];
   for (auto& file : package.files) {
     if (file.kind == static_cast<std::int32_t>(ExtensionFileKind::ActionEntry)) continue;
     file.contents = data.ReadCompressedSubStream().TakeContent();
-    if (file.kind == static_cast<std::int32_t>(ExtensionFileKind::Script)) SplitScriptSections(file);
+    if (file.kind == static_cast<std::int32_t>(ExtensionFileKind::Script))
+      SplitScriptSections(file);
   }
   return true;
 }
@@ -126,7 +130,8 @@ void WriteExtensionPackage(CStream& stream, const CExtensionPackage& package) {
       stream.WriteInteger(function.callingConvention);
       stream.WriteInteger(function.id);
       stream.WriteInteger(function.argumentCount);
-      for (auto type : function.argumentTypes) stream.WriteInteger(type);
+      for (auto type : function.argumentTypes)
+        stream.WriteInteger(type);
       stream.WriteInteger(function.resultType);
     }
     stream.WriteInteger(static_cast<std::int32_t>(file.constants.size()));
@@ -144,12 +149,14 @@ void WriteExtensionPackage(CStream& stream, const CExtensionPackage& package) {
     data.WriteCompressedSubStream(file.contents);
   }
   std::array<std::uint8_t, 256> permutation = ExtensionPermutation(package.seed);
-  for (std::size_t i = kScrambleStart; i < data.Size(); ++i) data.Data()[i] = permutation[data.Data()[i]];
+  for (std::size_t i = kScrambleStart; i < data.Size(); ++i)
+    data.Data()[i] = permutation[data.Data()[i]];
   stream.WriteSubStream(data.Content());
 }
 
 void SplitScriptSections(CExtensionFile& file) {
-  for (auto& function : file.functions) function.code.clear();
+  for (auto& function : file.functions)
+    function.code.clear();
   std::vector<std::string> lines(1);
   for (std::uint8_t byte : file.contents) {
     if (byte == '\r') {

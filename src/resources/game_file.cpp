@@ -7,14 +7,20 @@ namespace vrun {
 
 std::vector<std::string> LoadFailureMessages(LoadFailure failure) {
   switch (failure) {
-    case LoadFailure::None: return {};
-    case LoadFailure::CannotRead: return {"Error: Cannot read the game file."};
-    case LoadFailure::NotValid: return {"Error: Not a valid game file."};
-    case LoadFailure::WrongVersion: return {"Error: Wrong version number."};
-    case LoadFailure::ResourceData: return {"Error: Error in resource data."};
+    case LoadFailure::None:
+      return {};
+    case LoadFailure::CannotRead:
+      return {"Error: Cannot read the game file."};
+    case LoadFailure::NotValid:
+      return {"Error: Not a valid game file."};
+    case LoadFailure::WrongVersion:
+      return {"Error: Wrong version number."};
+    case LoadFailure::ResourceData:
+      return {"Error: Error in resource data."};
     case LoadFailure::ExtensionPackages:
       return {"Error in loading extension packages.", "Error: Error in resource data."};
-    case LoadFailure::Corrupted: return {"Failed to load the game data. File seems corrupted."};
+    case LoadFailure::Corrupted:
+      return {"Failed to load the game data. File seems corrupted."};
   }
   return {};
 }
@@ -90,7 +96,8 @@ Bytes WriteGameData(const GameData& game, std::mt19937& rng) {
   CStream main;
   std::int32_t filler = static_cast<std::int32_t>(rng() % 64);
   main.WriteInteger(filler);
-  for (std::int32_t i = 0; i < filler; ++i) main.WriteInteger(static_cast<std::int32_t>(rng()));
+  for (std::int32_t i = 0; i < filler; ++i)
+    main.WriteInteger(static_cast<std::int32_t>(rng()));
   main.WriteBoolean(game.mainFlag);
   main.WriteInteger(game.gameId);
   main.WriteBuffer(game.guid.data(), game.guid.size());

@@ -65,7 +65,8 @@ bool ReadExtensions(CStream& s, GameData& g) {
 
 void WriteExtensions(CStream& s, const GameData& g) {
   s.WriteInteger(static_cast<std::int32_t>(g.extensions.size()));
-  for (const auto& package : g.extensions) WriteExtensionPackage(s, package);
+  for (const auto& package : g.extensions)
+    WriteExtensionPackage(s, package);
 }
 
 bool ReadConstants(CStream& s, GameData& g) {
@@ -130,13 +131,15 @@ void WriteInfo(CStream& s, const GameData& g) {
 
 bool ReadLibraryInit(CStream& s, GameData& g) {
   g.libraryInitCode.resize(ReadCount(s, 4));
-  for (auto& code : g.libraryInitCode) code = s.ReadString();
+  for (auto& code : g.libraryInitCode)
+    code = s.ReadString();
   return true;
 }
 
 void WriteLibraryInit(CStream& s, const GameData& g) {
   s.WriteInteger(static_cast<std::int32_t>(g.libraryInitCode.size()));
-  for (const auto& code : g.libraryInitCode) s.WriteString(code);
+  for (const auto& code : g.libraryInitCode)
+    s.WriteString(code);
 }
 
 bool ReadRoomOrder(CStream& s, GameData& g) {
@@ -144,13 +147,15 @@ bool ReadRoomOrder(CStream& s, GameData& g) {
   if (count <= 0) return false;
   if (static_cast<std::size_t>(count) > s.Remaining() / 4) throw StreamError("room order too long");
   g.roomOrder.resize(static_cast<std::size_t>(count));
-  for (auto& room : g.roomOrder) room = s.ReadInteger();
+  for (auto& room : g.roomOrder)
+    room = s.ReadInteger();
   return true;
 }
 
 void WriteRoomOrder(CStream& s, const GameData& g) {
   s.WriteInteger(static_cast<std::int32_t>(g.roomOrder.size()));
-  for (auto room : g.roomOrder) s.WriteInteger(room);
+  for (auto room : g.roomOrder)
+    s.WriteInteger(room);
 }
 
 }  // namespace

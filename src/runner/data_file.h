@@ -10,7 +10,12 @@ namespace vrun {
 
 inline constexpr std::int32_t kDataFileVersion = 800;
 
-enum class ExportKind : std::int32_t { None = 0, TempFolder = 1, WorkingFolder = 2, ChosenFolder = 3 };
+enum class ExportKind : std::int32_t {
+  None = 0,
+  TempFolder = 1,
+  WorkingFolder = 2,
+  ChosenFolder = 3
+};
 
 struct CDataFile {
   std::string fileName;

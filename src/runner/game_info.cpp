@@ -35,8 +35,8 @@ void WriteGameInfo(CStream& stream, const CGameInfo& info) {
   stream.WriteBoolean(info.sizeable);
   stream.WriteBoolean(info.stayOnTop);
   stream.WriteBoolean(info.stopGame);
-  stream.WriteSubStream(std::span(reinterpret_cast<const std::uint8_t*>(info.text.data()),
-                                  info.text.size()));
+  stream.WriteSubStream(
+      std::span(reinterpret_cast<const std::uint8_t*>(info.text.data()), info.text.size()));
 }
 
 WindowBox PlaceGameInfoWindow(const CGameInfo& info, std::int32_t screenWidth,
@@ -44,8 +44,10 @@ WindowBox PlaceGameInfoWindow(const CGameInfo& info, std::int32_t screenWidth,
   WindowBox box{info.left, info.top, std::min(info.width, screenWidth),
                 std::min(info.height, screenHeight)};
   // 64-bit, so that extreme stored values cannot overflow; division truncates toward zero.
-  if (box.left < 0) box.left = static_cast<std::int32_t>((std::int64_t{screenWidth} - box.width) / 2);
-  if (box.top < 0) box.top = static_cast<std::int32_t>((std::int64_t{screenHeight} - box.height) / 2);
+  if (box.left < 0)
+    box.left = static_cast<std::int32_t>((std::int64_t{screenWidth} - box.width) / 2);
+  if (box.top < 0)
+    box.top = static_cast<std::int32_t>((std::int64_t{screenHeight} - box.height) / 2);
   return box;
 }
 

@@ -27,7 +27,8 @@ CStream UnscrambleGameData(CStream& stream) {
   stream.Skip(fillerAfter * 4);
 
   std::uint8_t inverse[256];
-  for (int i = 0; i < 256; ++i) inverse[table[i]] = static_cast<std::uint8_t>(i);
+  for (int i = 0; i < 256; ++i)
+    inverse[table[i]] = static_cast<std::uint8_t>(i);
 
   std::int32_t length = stream.ReadInteger();
   if (length < 0) throw StreamError("negative scrambled length");
@@ -51,9 +52,11 @@ void ScrambleGameData(std::span<const std::uint8_t> plain, const std::uint8_t (&
                       CStream& out) {
   out.WriteInteger(fillerBefore);
   out.WriteInteger(fillerAfter);
-  for (std::int32_t i = 0; i < fillerBefore; ++i) out.WriteInteger(static_cast<std::int32_t>(rng()));
+  for (std::int32_t i = 0; i < fillerBefore; ++i)
+    out.WriteInteger(static_cast<std::int32_t>(rng()));
   out.WriteBuffer(table, 256);
-  for (std::int32_t i = 0; i < fillerAfter; ++i) out.WriteInteger(static_cast<std::int32_t>(rng()));
+  for (std::int32_t i = 0; i < fillerAfter; ++i)
+    out.WriteInteger(static_cast<std::int32_t>(rng()));
 
   Bytes data(plain.begin(), plain.end());
   std::uint8_t* d = data.data();

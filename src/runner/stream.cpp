@@ -10,7 +10,8 @@
 
 namespace vrun {
 
-static_assert(std::endian::native == std::endian::little, "the stream assumes a little-endian host");
+static_assert(std::endian::native == std::endian::little,
+              "the stream assumes a little-endian host");
 
 bool CStream::LoadFromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -29,7 +30,8 @@ bool CStream::LoadFromFile(const std::string& path) {
 bool CStream::SaveToFile(const std::string& path) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+  out.write(reinterpret_cast<const char*>(bytes_.data()),
+            static_cast<std::streamsize>(bytes_.size()));
   return static_cast<bool>(out.flush());
 }
 
@@ -66,7 +68,9 @@ std::int32_t CStream::ReadInteger() {
   return value;
 }
 
-bool CStream::ReadBoolean() { return ReadInteger() > 0; }
+bool CStream::ReadBoolean() {
+  return ReadInteger() > 0;
+}
 
 double CStream::ReadReal() {
   double value;
@@ -112,9 +116,13 @@ std::optional<Bytes> CStream::ReadOptionalBitmapFile() {
   return ReadCompressedSubStream().TakeContent();
 }
 
-void CStream::WriteInteger(std::int32_t value) { WriteBuffer(&value, 4); }
+void CStream::WriteInteger(std::int32_t value) {
+  WriteBuffer(&value, 4);
+}
 
-void CStream::WriteReal(double value) { WriteBuffer(&value, 8); }
+void CStream::WriteReal(double value) {
+  WriteBuffer(&value, 8);
+}
 
 void CStream::WriteString(std::string_view text) {
   WriteInteger(static_cast<std::int32_t>(text.size()));
@@ -140,7 +148,8 @@ Bytes InflateZlib(std::span<const std::uint8_t> compressed) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw StreamError("zlib could not start");
   // Deflate rarely does better than about 4:1 on game data; start there and double.
-  std::size_t capacity = std::clamp<std::size_t>(compressed.size() * 4, 32768, CStream::kMaxInflatedSize);
+  std::size_t capacity =
+      std::clamp<std::size_t>(compressed.size() * 4, 32768, CStream::kMaxInflatedSize);
   Bytes out(capacity);
   z.next_in = const_cast<Bytef*>(compressed.data());
   std::size_t inputLeft = compressed.size();
@@ -190,7 +199,6 @@ Bytes DeflateZlib(std::span<const std::uint8_t> plain) {
   out.resize(outSize);
   return out;
 }
-
 
 void CompressStream(const CStream& source, CStream& destination) {
   destination = CStream(DeflateZlib(source.Content()));

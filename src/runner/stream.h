@@ -40,7 +40,9 @@ class CStream {
 
   std::size_t Size() const { return bytes_.size(); }
   std::size_t Position() const { return position_; }
-  std::size_t Remaining() const { return position_ < bytes_.size() ? bytes_.size() - position_ : 0; }
+  std::size_t Remaining() const {
+    return position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+  }
   // Any position is allowed; reading past the end fails, writing past it zero-fills the gap.
   void Seek(std::size_t position) { position_ = position; }
   void Clear() {

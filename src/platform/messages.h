@@ -1,0 +1,17 @@
+// Messages shown to the player: a modal message box when there is a display, otherwise the
+// text on standard error. Which of the two is chosen once at start.
+#pragma once
+
+#include <string_view>
+
+namespace vrun {
+
+enum class MessageOutput { Dialog, StandardError };
+
+void SetMessageOutput(MessageOutput output);
+MessageOutput GetMessageOutput();
+
+// Shows the text (8-bit, as the game data stores it) and waits until the player closes it.
+void ShowMessage(std::string_view text);
+
+}  // namespace vrun
