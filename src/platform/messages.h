@@ -9,6 +9,8 @@ namespace vrun {
 enum class MessageOutput { Dialog, StandardError };
 
 void SetMessageOutput(MessageOutput output);
+// The caption of message boxes: the application title.
+void SetMessageTitle(std::string_view title);
 MessageOutput GetMessageOutput();
 
 // Shows the text (8-bit, as the game data stores it) and waits until the player closes it.

@@ -39,7 +39,8 @@ LoadFailure ReadPlainMainBlock(CStream& main, GameData& game) {
 void WriteMainBlock(CStream& main, const GameData& game, std::mt19937& rng) {
   std::int32_t filler = static_cast<std::int32_t>(rng() % 64);
   main.WriteInteger(filler);
-  for (std::int32_t i = 0; i < filler; ++i) main.WriteInteger(static_cast<std::int32_t>(rng()));
+  for (std::int32_t i = 0; i < filler; ++i)
+    main.WriteInteger(static_cast<std::int32_t>(rng()));
   main.WriteBoolean(game.mainFlag);
   main.WriteInteger(game.gameId);
   main.WriteBuffer(game.guid.data(), game.guid.size());

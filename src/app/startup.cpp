@@ -1,0 +1,148 @@
+// The start-up sequence, from the command line to the end of the game.
+#include "app/startup.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/game_location.h"
+#include "app/load_progress.h"
+#include "platform/clock.h"
+#include "platform/game_window.h"
+#include "platform/input_state.h"
+#include "platform/messages.h"
+#include "runner/included_files.h"
+#include "runner/secure_mode.h"
+#include "runner/temp_folder.h"
+#include "runtime/game_loop.h"
+
+namespace vrun {
+
+namespace {
+
+constexpr const char* kUnexpectedError = "Unexpected error occured when running the game.";
+
+// Process priority from the settings: 1 above normal, 2 high; anything else leaves it. Raising
+// priority needs rights a player may not have; when it is refused the game simply runs as is.
+void ApplyPriority(std::int32_t priority) {
+  int niceness = priority == 1 ? -5 : priority == 2 ? -10 : 0;
+  if (niceness != 0) setpriority(PRIO_PROCESS, 0, niceness);
+}
+
+// Everything a running game owns, released in reverse order at the end.
+struct Run {
+  std::optional<TempFolder> tempFolder;
+  bool secureMode = false;
+  GameData game;
+  std::unique_ptr<IncludedFiles> includedFiles;
+  std::unique_ptr<IClock> clock;
+  std::unique_ptr<IGameWindow> window;
+  CInputHandlers input;
+};
+
+void ReportNonFatal(const std::string& message, bool /*fatal*/) {
+  ShowMessage(message);
+}
+
+// The preparation steps after loading. False ends the start without a further message.
+bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
+             const std::string& title) {
+  ApplyPriority(run.game.settings.priority);
+
+  progress.Progress(50, "Extracting included files");
+  run.includedFiles = std::make_unique<IncludedFiles>(
+      std::move(run.game.includedFiles), run.tempFolder ? run.tempFolder->Path() : std::string(),
+      run.secureMode, ReportNonFatal);
+  run.includedFiles->ExportAll();
+
+  // Steps whose subsystems have nothing to prepare yet still show their progress.
+  progress.Progress(55, "Preparing extension pacakges");
+  progress.Progress(60, "Preparing constants");
+  progress.Progress(61, "Preparing triggers");
+  progress.Progress(62, "Compiling scripts");
+  progress.Progress(70, "Compiling time line actions");
+  progress.Progress(72, "Compiling object actions");
+  progress.Progress(80, "Preparing sounds");
+
+  progress.Progress(90, "Preparing graphics");
+  run.clock = CreateClock(options.headless);
+  CGameWindowOptions windowOptions;
+  windowOptions.caption = title;
+  windowOptions.fullScreen = run.game.settings.startFullScreen;
+  if (options.headless) {
+    run.window = std::make_unique<CHeadlessGameWindow>(windowOptions);
+  } else {
+    std::string error;
+    run.window = CreateSdlGameWindow(windowOptions, error);
+    if (!run.window) {
+      ShowMessage("Cannot open the game window: " + error +
+                  "\nWith no display, run the game with --headless.");
+      return false;
+    }
+    if (!run.game.settings.noScreenSaver) SDL_EnableScreenSaver();
+  }
+  run.input.SetCloseActsAsEscape(run.game.settings.closeAsEscape);
+  return true;
+}
+
+int RunLoadedGame(Run& run, const RunOptions& options) {
+  CGameLoopOptions loopOptions;
+  loopOptions.gameId = run.game.gameId;
+  loopOptions.frameLimit = options.frames;
+  CGameLoop loop(*run.clock, *run.window, run.input, run.game.settings, loopOptions);
+  LoopExit exit = loop.Start();
+  return exit == LoopExit::FatalError ? 1 : 0;
+}
+
+}  // namespace
+
+int RunGame(const RunOptions& options) {
+  SetMessageOutput(options.headless ? MessageOutput::StandardError : MessageOutput::Dialog);
+  if (!options.evalFile.empty()) {
+    ShowMessage("--eval is not available yet: this build has no script engine.");
+    return 1;
+  }
+
+  Run run;
+  run.tempFolder = TempFolder::Create(TempFolderOptions::FromEnvironment(),
+                                      [](const std::string& message) { ShowMessage(message); });
+  run.secureMode = DecideSecureMode(SecureModePreferencesPath());
+
+  std::string path = GameDataPath(options.gamePath);
+  std::string title = ApplicationTitle(path);
+  SetMessageTitle(title);
+
+  LoadProgress progress(options.headless);
+  LoadFailure failure = LoadGameFile(path, run.game, &progress);
+  if (failure != LoadFailure::None) {
+    progress.Close();
+    for (const std::string& message : LoadFailureMessages(failure))
+      ShowMessage(message);
+    return 1;
+  }
+
+  int status = 1;
+  try {
+    if (!Prepare(run, options, progress, title)) {
+      progress.Close();
+      return 1;
+    }
+    progress.Progress(100, "Ready");
+    progress.Close();
+    status = RunLoadedGame(run, options);
+  } catch (const std::exception&) {
+    progress.Close();
+    ShowMessage(kUnexpectedError);
+    return 1;
+  }
+
+  // Clean-up: the included files marked for removal; the temporary folder goes with `run`.
+  run.window.reset();
+  if (run.includedFiles) run.includedFiles->RemoveAll();
+  return status;
+}
+
+}  // namespace vrun

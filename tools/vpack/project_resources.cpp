@@ -1,0 +1,81 @@
+// The resource tables, kept as raw records until each kind has a reader of its own: one folder
+// per kind with index.json (the slots in order; null for an empty slot) and one .bin file of
+// record bytes per existing slot.
+#include "vpack/file_names.h"
+#include "vpack/game_fields.h"
+#include "vpack/project_io.h"
+#include "vpack/project_parts.h"
+
+namespace vrun {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kIndexFile = "index.json";
+
+void WriteTable(const RawResourceTable& table, const ResourceKind& kind, const fs::path& folder) {
+  CreateFolder(folder);
+  Json index = Json::array();
+  for (std::size_t i = 0; i < table.slots.size(); ++i) {
+    const auto& slot = table.slots[i];
+    if (!slot) {
+      index.push_back(nullptr);
+      continue;
+    }
+    std::string file = IndexedFileName(i, slot->name, ".bin");
+    Json entry = Json::object();
+    if (kind.named) entry["name"] = ToUtf8(slot->name);
+    entry["file"] = file;
+    index.push_back(std::move(entry));
+    WriteFileBytes(folder / file, slot->record);
+  }
+  WriteJsonFile(folder / kIndexFile, index);
+}
+
+void ReadTable(const fs::path& folder, const ResourceKind& kind, RawResourceTable& table) {
+  table.slots.clear();
+  std::string where = std::string(kind.folder) + "/" + kIndexFile;
+  if (!fs::exists(folder / kIndexFile)) {
+    if (fs::exists(folder)) throw ProjectError(std::string(kind.folder) + ": has no " + kIndexFile);
+    return;
+  }
+  Json index = ReadJsonFile(folder / kIndexFile, where);
+  if (!index.is_array()) throw ProjectError(where + ": expected a list of slots in brackets");
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    const Json& entry = index[i];
+    if (entry.is_null()) {
+      table.slots.emplace_back();
+      continue;
+    }
+    JsonFields fields(entry, where + ": [" + std::to_string(i) + "]");
+    RawResource resource;
+    if (kind.named) resource.name = fields.Text("name", "");
+    const Json* file = fields.Member("file");
+    if (!file) throw ProjectError(fields.Where("file") + ": missing (the slot's record file)");
+    std::string fileName = file->is_string() ? file->get<std::string>() : std::string();
+    if (!IsPlainFileName(fileName)) {
+      throw ProjectError(fields.Where("file") + ": expected the name of a file in " + kind.folder +
+                         "/ itself, without a path");
+    }
+    fields.Finish();
+    resource.record = ReadFileBytes(folder / fs::path(fileName));
+    table.slots.emplace_back(std::move(resource));
+  }
+}
+
+}  // namespace
+
+void WriteResourceTables(const GameData& game, const fs::path& root) {
+  for (const ResourceKind& kind : ResourceKinds()) {
+    WriteTable(game.*kind.table, kind, root / kind.folder);
+  }
+}
+
+void ReadResourceTables(const fs::path& root, GameData& game) {
+  for (const ResourceKind& kind : ResourceKinds()) {
+    ReadTable(root / kind.folder, kind, game.*kind.table);
+  }
+}
+
+}  // namespace vrun
