@@ -4,9 +4,10 @@
 //   bench_load [--slots N] [--slot-kib K] [--runs R] [--keep FILE]
 //       writes a game with N sprite records of K KiB each (default 264 x 1024: about 200 MB
 //       compressed), then alternates R times between the two measurements below and prints
-//       the medians, the ratio load / inflate and the peak memory of the load.
-//   bench_load --load FILE      loads FILE once; prints "seconds peak-bytes baseline-bytes"
-//   bench_load --inflate FILE   inflates FILE's compressed blocks once; prints "seconds"
+//       the medians, the ratios of the load to the references and the load's peak memory.
+//   bench_load --load FILE      loads FILE once; prints "wall cpu peak-bytes baseline-bytes"
+//   bench_load --inflate FILE   inflates FILE's compressed blocks, into one warm buffer and
+//                               into fresh memory; prints "wall cpu wall cpu"
 //
 // The measurements run in child processes started from this program's own executable, so
 // that the memory of the generator (the game it built) does not count in the load's peak.
@@ -22,11 +23,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "large_game.h"
 #include "resources/game_file.h"
 
 namespace vrun {
@@ -62,87 +65,6 @@ std::size_t PeakResidentBytes() {
   return 0;
 }
 
-// Record bytes with about six bits of entropy each: deflate shrinks them to roughly 80%, as
-// it does real image data, and inflating them exercises the Huffman decoder rather than
-// copying stored blocks.
-Bytes RecordContent(std::uint64_t seed, std::size_t size) {
-  Bytes bytes(size);
-  std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
-  for (std::size_t i = 0; i < size; i += 8) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    for (std::size_t k = 0; k < 8 && i + k < size; ++k) {
-      bytes[i + k] = static_cast<std::uint8_t>(((state >> (k * 8)) & 63) + 32);
-    }
-  }
-  return bytes;
-}
-
-GameData LargeGame(std::size_t slots, std::size_t slotBytes) {
-  GameData game;
-  game.roomOrder = {0};
-  game.rooms.slots.push_back(RawResource{"room0", Bytes(64, 1)});
-  game.sprites.slots.reserve(slots);
-  for (std::size_t i = 0; i < slots; ++i) {
-    game.sprites.slots.push_back(
-        RawResource{"spr_" + std::to_string(i), RecordContent(i + 1, slotBytes)});
-  }
-  return game;
-}
-
-// Every compressed block of a game file, found by walking it with the stream primitives. The
-// walk itself (and the unscrambling it needs) is not part of what is measured.
-class BlockCollector {
- public:
-  explicit BlockCollector(CStream& file) : file_(file) {}
-
-  std::vector<Bytes> Collect() {
-    file_.Seek(kFirstDataOffset);
-    if (file_.ReadInteger() != kGameMagic) throw StreamError("no game data at the first offset");
-    file_.Skip(8);  // version, debug mode
-    file_.Skip(4);  // settings version
-    Take(file_);
-    file_.ReadString();
-    Take(file_);
-    CStream main = UnscrambleGameData(file_);
-    std::int32_t filler = main.ReadInteger();
-    main.Skip(static_cast<std::size_t>(std::max(filler, 0)) * 4 + 4 + 4 + 16);
-    for (const SectionDef& section : GameSections()) {
-      main.Skip(4);
-      std::string_view text = section.text;
-      if (text == "Loading help") {
-        Take(main);
-      } else if (text == "Loading room order") {
-        break;
-      } else if (text == "Loading extension packages" || text == "Loading constants" ||
-                 text == "Loading library init code") {
-        if (main.ReadInteger() != 0) throw StreamError("the benchmark game has no inline items");
-      } else {
-        TakeEach(main);
-        if (text == "Loading rooms") main.Skip(8);
-      }
-    }
-    return std::move(blocks_);
-  }
-
- private:
-  void Take(CStream& stream) {
-    std::int32_t length = stream.ReadInteger();
-    Bytes block(static_cast<std::size_t>(length));
-    stream.ReadBuffer(block.data(), block.size());
-    blocks_.push_back(std::move(block));
-  }
-  void TakeEach(CStream& stream) {
-    std::int32_t count = stream.ReadInteger();
-    for (std::int32_t i = 0; i < count; ++i)
-      Take(stream);
-  }
-
-  CStream& file_;
-  std::vector<Bytes> blocks_;
-};
-
 int RunLoad(const std::string& path) {
   std::size_t baseline = PeakResidentBytes();
   GameData game;
@@ -158,31 +80,60 @@ int RunLoad(const std::string& path) {
   return 0;
 }
 
+// Inflates every block with one zlib stream, block i into destination(i, size of block i's
+// output when known). Records each block's inflated size; false when a block is damaged or
+// does not fit.
+template <typename Destination>
+bool InflateEach(const std::vector<Bytes>& blocks, std::vector<std::size_t>& sizes,
+                 Destination destination) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  sizes.resize(blocks.size());
+  bool ok = true;
+  for (std::size_t i = 0; i < blocks.size() && ok; ++i) {
+    std::span<std::uint8_t> out = destination(i, sizes[i]);
+    inflateReset(&z);
+    z.next_in = const_cast<Bytef*>(blocks[i].data());
+    z.avail_in = static_cast<uInt>(blocks[i].size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    ok = inflate(&z, Z_FINISH) == Z_STREAM_END;
+    sizes[i] = z.total_out;
+  }
+  inflateEnd(&z);
+  return ok;
+}
+
+// Two references: inflating into one warm buffer that every block reuses (zlib's own speed),
+// and inflating each block into memory of its own, allocated as it comes (the least that a
+// loader keeping every record must pay: fresh pages are costly on some virtual machines).
 int RunInflate(const std::string& path) {
   CStream file;
   if (!file.LoadFromFile(path)) return 1;
-  std::vector<Bytes> blocks = BlockCollector(file).Collect();
-  // One output buffer, large enough for every block, allocated and touched before timing.
-  Bytes output(std::size_t{64} << 20, 0);
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return 1;
-  Stopwatch watch;
-  for (const Bytes& block : blocks) {
-    if (block.empty()) continue;
-    inflateReset(&z);
-    z.next_in = const_cast<Bytef*>(block.data());
-    z.avail_in = static_cast<uInt>(block.size());
-    z.next_out = output.data();
-    z.avail_out = static_cast<uInt>(output.size());
-    if (inflate(&z, Z_FINISH) != Z_STREAM_END) {
-      std::fprintf(stderr, "bench_load: a block did not inflate\n");
-      return 1;
-    }
+  std::vector<Bytes> blocks = CollectCompressedBlocks(file);
+  Bytes warm(std::size_t{64} << 20, 0);
+  std::vector<std::size_t> sizes;
+  auto intoWarm = [&](std::size_t, std::size_t) { return std::span<std::uint8_t>(warm); };
+  // Untimed: learns each block's size and warms the code and the buffer.
+  if (!InflateEach(blocks, sizes, intoWarm)) {
+    std::fprintf(stderr, "bench_load: a block did not inflate into 64 MiB\n");
+    return 1;
   }
-  double wall = watch.WallSeconds();
-  double cpu = watch.ProcessorSeconds();
-  inflateEnd(&z);
-  std::printf("%.6f %.6f\n", wall, cpu);
+
+  Stopwatch warmWatch;
+  InflateEach(blocks, sizes, intoWarm);
+  double warmWall = warmWatch.WallSeconds();
+  double warmCpu = warmWatch.ProcessorSeconds();
+
+  std::vector<std::unique_ptr<std::uint8_t[]>> kept(blocks.size());
+  Stopwatch freshWatch;
+  InflateEach(blocks, sizes, [&](std::size_t i, std::size_t size) {
+    kept[i].reset(new std::uint8_t[size]);
+    return std::span<std::uint8_t>(kept[i].get(), size);
+  });
+  double freshWall = freshWatch.WallSeconds();
+  double freshCpu = freshWatch.ProcessorSeconds();
+  std::printf("%.6f %.6f %.6f %.6f\n", warmWall, warmCpu, freshWall, freshCpu);
   return 0;
 }
 
@@ -252,35 +203,42 @@ int RunComparison(const char* self, const Options& options) {
   double fileBytes = static_cast<double>(std::filesystem::file_size(path));
   std::printf("game file: %.1f MB, records %.1f MB when inflated\n", Megabytes(fileBytes),
               Megabytes(static_cast<double>(inflatedBytes)));
-  std::printf("%-4s %21s %21s %13s %9s\n", "run", "load s (wall / cpu)", "inflate s (wall / cpu)",
-              "ratio w / c", "peak MB");
+  std::printf("processor seconds per run:\n%-4s %8s %8s %8s %13s %11s %8s\n", "run", "load",
+              "inflate", "fresh", "load/inflate", "load/fresh", "peak MB");
 
-  Series loadWall, loadCpu, inflateWall, inflateCpu, peaks;
+  Series loadWall, loadCpu, warmWall, warmCpu, freshWall, freshCpu, peaks;
   for (int run = 1; run <= options.runs; ++run) {
     std::string loadOut = RunChild(self, "--load", path.string());
     std::string inflateOut = RunChild(self, "--inflate", path.string());
-    double lw = 0, lc = 0, peak = 0, baseline = 0, iw = 0, ic = 0;
+    double lw = 0, lc = 0, peak = 0, baseline = 0, ww = 0, wc = 0, fw = 0, fc = 0;
     if (std::sscanf(loadOut.c_str(), "%lf %lf %lf %lf", &lw, &lc, &peak, &baseline) != 4 ||
-        std::sscanf(inflateOut.c_str(), "%lf %lf", &iw, &ic) != 2) {
+        std::sscanf(inflateOut.c_str(), "%lf %lf %lf %lf", &ww, &wc, &fw, &fc) != 4) {
       std::fprintf(stderr, "bench_load: a measuring run failed\n");
       if (options.keep.empty()) std::filesystem::remove(path);
       return 1;
     }
     loadWall.push_back(lw);
     loadCpu.push_back(lc);
-    inflateWall.push_back(iw);
-    inflateCpu.push_back(ic);
+    warmWall.push_back(ww);
+    warmCpu.push_back(wc);
+    freshWall.push_back(fw);
+    freshCpu.push_back(fc);
     peaks.push_back(peak - baseline);
-    std::printf("%-4d %10.3f / %8.3f %10.3f / %8.3f %6.2f / %4.2f %9.1f\n", run, lw, lc, iw, ic,
-                lw / iw, lc / ic, Megabytes(peak - baseline));
+    std::printf("%-4d %8.3f %8.3f %8.3f %13.2f %11.2f %8.1f\n", run, lc, wc, fc, lc / wc, lc / fc,
+                Megabytes(peak - baseline));
   }
   if (options.keep.empty()) std::filesystem::remove(path);
 
   double peak = Median(peaks);
-  std::printf("medians: load %.3f s wall, %.3f s cpu; zlib inflate alone %.3f s wall, %.3f s cpu\n",
-              Median(loadWall), Median(loadCpu), Median(inflateWall), Median(inflateCpu));
+  std::printf(
+      "medians (wall / cpu seconds): load %.3f / %.3f, zlib inflate alone %.3f / %.3f, "
+      "into fresh memory %.3f / %.3f\n",
+      Median(loadWall), Median(loadCpu), Median(warmWall), Median(warmCpu), Median(freshWall),
+      Median(freshCpu));
   std::printf("load / inflate: %.2f wall, %.2f cpu (goal: at most 1.2)\n",
-              Median(loadWall) / Median(inflateWall), Median(loadCpu) / Median(inflateCpu));
+              Median(loadWall) / Median(warmWall), Median(loadCpu) / Median(warmCpu));
+  std::printf("load / inflate into fresh memory: %.2f wall, %.2f cpu\n",
+              Median(loadWall) / Median(freshWall), Median(loadCpu) / Median(freshCpu));
   std::printf("peak memory of the load / file size: %.2f (%.1f MB for a %.1f MB file)\n",
               peak / fileBytes, Megabytes(peak), Megabytes(fileBytes));
   return 0;

@@ -134,6 +134,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::filesystem::path out = argv[1];
+  // Fresh every time: a fuzzer run given this folder adds its own inputs to it.
+  std::filesystem::remove_all(out / "game_file");
+  std::filesystem::remove_all(out / "main_block");
   std::filesystem::create_directories(out / "game_file");
   std::filesystem::create_directories(out / "main_block");
   struct Seed {

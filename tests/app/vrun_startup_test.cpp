@@ -1,0 +1,87 @@
+// vrun as a user runs it: a game that loads runs and ends, and every load failure prints its
+// own message and ends with status 1.
+#include <gtest/gtest.h>
+
+#include "support/game_builder.h"
+#include "support/run_program.h"
+
+namespace vrun {
+namespace {
+
+using test::BuildGameFile;
+using test::GameTweaks;
+using test::Quote;
+using test::RunProgram;
+using test::SmallGame;
+
+test::ProgramResult RunHeadless(const std::string& path, const std::string& extra = "") {
+  return RunProgram(std::string(VRUN_BINARY) + " --headless " + extra + " " + Quote(path));
+}
+
+TEST(VrunStartup, ValidGameRunsAndEnds) {
+  std::string path = test::WriteTempFile("valid.vgame", BuildGameFile(SmallGame()));
+  test::ProgramResult result = RunHeadless(path, "--frames 3");
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardError, "");
+}
+
+TEST(VrunStartup, EveryLoadFailureShowsItsMessage) {
+  GameData game = SmallGame();
+  Bytes valid = BuildGameFile(game);
+  auto cut = [&](std::size_t size) {
+    return Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(size));
+  };
+  GameTweaks header;
+  header.headerVersion = 700;
+  GameTweaks settings;
+  settings.settingsVersion = 700;
+  GameTweaks extensions;
+  extensions.sectionVersions[0] = 800;
+  GameTweaks roomOrder;
+  roomOrder.sectionBodies[15] = [](CStream& s) { s.WriteInteger(0); };
+  GameTweaks offSlot;
+  offSlot.magicOffset = kFirstDataOffset + 4;
+  GameTweaks damagedBlock;
+  damagedBlock.sectionBodies[5] = [](CStream& s) {
+    s.WriteInteger(1);
+    s.WriteSubStream(Bytes{0x78, 0x9C, 0xFF, 0xFF});
+  };
+
+  const std::string corrupted = "Failed to load the game data. File seems corrupted.\n";
+  const std::string resourceData = "Error: Error in resource data.\n";
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::string message;
+  } cases[] = {
+      {"wrong header version", BuildGameFile(game, header), "Error: Wrong version number.\n"},
+      {"wrong settings version", BuildGameFile(game, settings), resourceData},
+      {"wrong extension section version", BuildGameFile(game, extensions),
+       "Error in loading extension packages.\n" + resourceData},
+      {"room order count 0", BuildGameFile(game, roomOrder), resourceData},
+      {"cut before the first slot", cut(kFirstDataOffset - 10), "Error: Not a valid game file.\n"},
+      {"cut at the first slot", cut(kFirstDataOffset), corrupted},
+      {"cut in the middle", cut((kFirstDataOffset + valid.size()) / 2), corrupted},
+      {"magic off the slots", BuildGameFile(game, offSlot), "Error: Not a valid game file.\n"},
+      {"damaged compressed block", BuildGameFile(game, damagedBlock), corrupted},
+  };
+  for (const auto& c : cases) {
+    std::string path = test::WriteTempFile("damaged.vgame", c.file);
+    test::ProgramResult result = RunHeadless(path);
+    EXPECT_EQ(result.exitStatus, 1) << c.what;
+    EXPECT_EQ(result.standardError, c.message) << c.what;
+  }
+
+  test::ProgramResult missing = RunHeadless("/nonexistent/folder/missing.vgame");
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_EQ(missing.standardError, "Error: Cannot read the game file.\n");
+}
+
+TEST(VrunStartup, WrongCommandLineExitsWithTwo) {
+  EXPECT_EQ(RunProgram(std::string(VRUN_BINARY) + " --no-such-option").exitStatus, 2);
+  EXPECT_EQ(RunProgram(std::string(VRUN_BINARY) + " --frames x game").exitStatus, 2);
+  EXPECT_EQ(RunProgram(std::string(VRUN_BINARY) + " --screenshot 5 game").exitStatus, 2);
+}
+
+}  // namespace
+}  // namespace vrun
