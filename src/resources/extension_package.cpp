@@ -1,6 +1,7 @@
 // Reading and writing extension package records and their scrambled file data.
 #include "resources/extension_package.h"
 
+#include <map>
 #include <numeric>
 
 namespace vrun {
@@ -14,16 +15,10 @@ std::string Trim(const std::string& text) {
   return text.substr(begin, end - begin + 1);
 }
 
-// Counts read from the file: negative counts mean no items; counts larger than the bytes left
-// could hold are damaged data.
-std::size_t ReadItemCount(CStream& stream, std::size_t minBytesPerItem) {
-  std::int32_t count = stream.ReadInteger();
-  if (count <= 0) return 0;
-  if (static_cast<std::size_t>(count) > stream.Remaining() / minBytesPerItem) {
-    throw StreamError("count larger than the data");
-  }
-  return static_cast<std::size_t>(count);
-}
+// The fewest bytes a stored record can take.
+constexpr std::size_t kMinFunction = 4 * 5 + 4 * 2 + 4 * 17 + 4;
+constexpr std::size_t kMinFile = 4 * 7;
+constexpr std::size_t kMinConstant = 4 * 3;
 
 bool ReadFunction(CStream& stream, CExtensionFunction& function) {
   if (stream.ReadInteger() != kExtensionVersion) return false;
@@ -45,17 +40,14 @@ bool ReadFile(CStream& stream, CExtensionFile& file) {
   file.kind = stream.ReadInteger();
   file.initFunction = stream.ReadString();
   file.finalFunction = stream.ReadString();
-  file.functions.resize(ReadItemCount(stream, 4));
-  for (auto& function : file.functions) {
-    if (!ReadFunction(stream, function)) return false;
-  }
-  file.constants.resize(ReadItemCount(stream, 4));
-  for (auto& constant : file.constants) {
-    if (stream.ReadInteger() != kExtensionVersion) return false;
-    constant.name = stream.ReadString();
-    constant.value = stream.ReadString();
-  }
-  return true;
+  if (!ReadItems(stream, kMinFunction, file.functions, ReadFunction)) return false;
+  return ReadItems(stream, kMinConstant, file.constants,
+                   [](CStream& s, CExtensionConstant& constant) {
+                     if (s.ReadInteger() != kExtensionVersion) return false;
+                     constant.name = s.ReadString();
+                     constant.value = s.ReadString();
+                     return true;
+                   });
 }
 
 // The byte directly after the seed is left as it is, as the stored data expects.
@@ -63,13 +55,15 @@ constexpr std::size_t kScrambleStart = 5;
 
 }  // namespace
 
+constexpr std::uint32_t kPermutationRounds = 1000;
+
 std::array<std::uint8_t, 256> ExtensionPermutation(std::int32_t seed) {
   std::array<std::uint8_t, 256> permutation;
   std::iota(permutation.begin(), permutation.end(), 0);
   std::uint32_t s = static_cast<std::uint32_t>(seed);
   std::uint32_t a = s % 250 + 6;
   std::uint32_t b = s / 250;
-  for (std::uint32_t round = 1; round <= 10000; ++round) {
+  for (std::uint32_t round = 1; round <= kPermutationRounds; ++round) {
     std::uint32_t position = (a * round + b) % 254 + 1;
     std::swap(permutation[position], permutation[position + 1]);
   }
@@ -81,10 +75,7 @@ bool ReadExtensionPackage(CStream& stream, CExtensionPackage& package) {
   if (stream.ReadInteger() != kExtensionVersion) return false;
   package.name = stream.ReadString();
   package.folderName = stream.ReadString();
-  package.files.resize(ReadItemCount(stream, 4));
-  for (auto& file : package.files) {
-    if (!ReadFile(stream, file)) return false;
-  }
+  if (!ReadItems(stream, kMinFile, package.files, ReadFile)) return false;
   for (auto& file : package.files) {
     for (auto& function : file.functions) {
       function.name = Trim(function.name);
@@ -96,12 +87,15 @@ bool ReadExtensionPackage(CStream& stream, CExtensionPackage& package) {
 
   CStream data = stream.ReadSubStream();
   package.seed = data.ReadInteger();
-  std::array<std::uint8_t, 256> permutation = ExtensionPermutation(package.seed);
-  std::array<std::uint8_t, 256> inverse;
-  for (int i = 0; i < 256; ++i)
-    inverse[permutation[i]] = static_cast<std::uint8_t>(i);
-  for (std::size_t i = kScrambleStart; i < data.Size(); ++i)
-    data.Data()[i] = inverse[data.Data()[i]];
+  if (data.Size() > kScrambleStart) {
+    std::array<std::uint8_t, 256> permutation = ExtensionPermutation(package.seed);
+    std::array<std::uint8_t, 256> inverse;
+    for (int i = 0; i < 256; ++i)
+      inverse[permutation[i]] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = kScrambleStart; i < data.Size(); ++i) {
+      data.Data()[i] = inverse[data.Data()[i]];
+    }
+  }
   for (auto& file : package.files) {
     if (file.kind == static_cast<std::int32_t>(ExtensionFileKind::ActionEntry)) continue;
     file.contents = data.ReadCompressedSubStream().TakeContent();
@@ -155,40 +149,41 @@ void WriteExtensionPackage(CStream& stream, const CExtensionPackage& package) {
 }
 
 void SplitScriptSections(CExtensionFile& file) {
-  for (auto& function : file.functions)
-    function.code.clear();
-  std::vector<std::string> lines(1);
-  for (std::uint8_t byte : file.contents) {
-    if (byte == '\r') {
-      lines.emplace_back();
-    } else if (byte != '\n') {
-      lines.back().push_back(static_cast<char>(byte));
-    }
-  }
-  std::string sectionName;
-  std::string sectionText;
-  bool inSection = false;
+  // Each section once, by name; a later section of the same name wins.
+  std::map<std::string, std::string, std::less<>> sections;
+  std::string* section = nullptr;
   bool firstLine = true;
-  auto closeSection = [&] {
-    if (!inSection) return;
-    for (auto& function : file.functions) {
-      if (function.externalName == sectionName) function.code = sectionText;
-    }
-  };
-  for (const std::string& line : lines) {
+  std::string line;
+  auto endLine = [&] {
     if (line.rfind("#define", 0) == 0) {
-      closeSection();
-      inSection = true;
-      sectionName = Trim(line.substr(7));
-      sectionText.clear();
+      section = &sections[Trim(line.substr(7))];
+      section->clear();
       firstLine = true;
-    } else if (inSection) {
-      if (!firstLine) sectionText += "\r\n";
-      sectionText += line;
+    } else if (section != nullptr) {
+      if (!firstLine) *section += "\r\n";
+      *section += line;
       firstLine = false;
     }
+    line.clear();
+  };
+  for (std::uint8_t byte : file.contents) {
+    if (byte == '\r') {
+      endLine();
+    } else if (byte != '\n') {
+      line.push_back(static_cast<char>(byte));
+    }
   }
-  closeSection();
+  endLine();
+
+  // Many functions may share one section, but not so many that the copies dwarf the file:
+  // that is damaged data, not a package.
+  std::size_t budget = file.contents.size() * 16 + (std::size_t{1} << 20);
+  for (auto& function : file.functions) {
+    auto found = sections.find(function.externalName);
+    function.code = found == sections.end() ? std::string() : found->second;
+    if (function.code.size() > budget) throw StreamError("script sections copied too often");
+    budget -= function.code.size();
+  }
 }
 
 }  // namespace vrun

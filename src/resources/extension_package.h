@@ -52,6 +52,10 @@ struct CExtensionPackage {
   bool operator==(const CExtensionPackage&) const = default;
 };
 
+// The fewest bytes a stored package record can take: version, name, folder, file count and
+// the file data block with its seed.
+inline constexpr std::size_t kMinExtensionPackage = 24;
+
 // Reads one package record (version 700 checks on every level). False when a version is
 // wrong; damaged data throws StreamError.
 bool ReadExtensionPackage(CStream& stream, CExtensionPackage& package);

@@ -1,6 +1,8 @@
 // The game file: locate, header, unscramble, sections; and the writer that mirrors it.
 #include "resources/game_file.h"
 
+#include "resources/main_block.h"
+
 #include <filesystem>
 
 namespace vrun {
@@ -45,21 +47,8 @@ LoadFailure ReadAll(CStream& file, GameData& game, LoadObserver* observer) {
   game.d3dxFileName = file.ReadString();
   game.d3dxLibrary = file.ReadCompressedSubStream().TakeContent();
 
-  CStream main = UnscrambleGameData(file);
-  std::int32_t filler = main.ReadInteger();
-  if (filler > 0) main.Skip(static_cast<std::size_t>(filler) * 4);
-  game.mainFlag = main.ReadBoolean();
-  game.gameId = main.ReadInteger();
-  main.ReadBuffer(game.guid.data(), game.guid.size());
-
-  bool first = true;
-  for (const SectionDef& section : GameSections()) {
-    if (observer) observer->Progress(section.progress, section.text);
-    bool ok = main.ReadInteger() == section.version && section.read(main, game);
-    if (!ok) return first ? LoadFailure::ExtensionPackages : LoadFailure::ResourceData;
-    first = false;
-  }
-  return LoadFailure::None;
+  CStream main = UnscrambleGameDataInPlace(std::move(file));
+  return ReadMainBlock(main, game, observer);
 }
 
 }  // namespace
@@ -94,17 +83,7 @@ Bytes WriteGameData(const GameData& game, std::mt19937& rng) {
   out.WriteCompressedSubStream(game.d3dxLibrary);
 
   CStream main;
-  std::int32_t filler = static_cast<std::int32_t>(rng() % 64);
-  main.WriteInteger(filler);
-  for (std::int32_t i = 0; i < filler; ++i)
-    main.WriteInteger(static_cast<std::int32_t>(rng()));
-  main.WriteBoolean(game.mainFlag);
-  main.WriteInteger(game.gameId);
-  main.WriteBuffer(game.guid.data(), game.guid.size());
-  for (const SectionDef& section : GameSections()) {
-    main.WriteInteger(section.version);
-    section.write(main, game);
-  }
+  WriteMainBlock(main, game, rng);
 
   std::uint8_t table[256];
   RandomScrambleTable(rng, table);

@@ -35,7 +35,8 @@ class LoadObserver {
 };
 
 // Reads the game data from the bytes of a game file (or of a runner with the data appended).
-// On failure `game` is left as it was.
+// The file's content is used up (its main block is unscrambled in place). On failure `game`
+// is left as it was.
 LoadFailure ReadGameFile(CStream& file, GameData& game, LoadObserver* observer = nullptr);
 LoadFailure LoadGameFile(const std::string& path, GameData& game, LoadObserver* observer = nullptr);
 

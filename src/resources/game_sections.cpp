@@ -8,28 +8,24 @@ namespace vrun {
 
 namespace {
 
-// Counts read from the file: negative counts mean no items; counts larger than the bytes left
-// could hold are damaged data, found before anything is allocated for them.
-std::size_t ReadCount(CStream& stream, std::size_t minBytesPerItem) {
-  std::int32_t count = stream.ReadInteger();
-  if (count <= 0) return 0;
-  if (static_cast<std::size_t>(count) > stream.Remaining() / minBytesPerItem) {
-    throw StreamError("count larger than the data");
-  }
-  return static_cast<std::size_t>(count);
-}
+// A framed entry is at least its length and a zlib stream holding the exists flag.
+constexpr std::size_t kMinFramedEntry = 12;
 
 void ReadFramed(CStream& stream, RawResourceTable& table, bool named) {
-  table.slots.assign(ReadCount(stream, 4), std::nullopt);
-  for (auto& slot : table.slots) {
-    CStream entry = stream.ReadCompressedSubStream();
-    if (!entry.ReadBoolean()) continue;
-    RawResource resource;
-    if (named) resource.name = entry.ReadString();
-    resource.record.assign(entry.Content().begin() + static_cast<std::ptrdiff_t>(entry.Position()),
-                           entry.Content().end());
-    slot = std::move(resource);
-  }
+  ReadItems(stream, kMinFramedEntry, table.slots,
+            [named](CStream& s, std::optional<RawResource>& slot) {
+              CStream entry = s.ReadCompressedSubStream();
+              if (!entry.ReadBoolean()) return true;
+              RawResource resource;
+              if (named) resource.name = entry.ReadString();
+              // The record is the rest of the entry: drop the framing in place, without a copy.
+              std::size_t framing = entry.Position();
+              resource.record = entry.TakeContent();
+              resource.record.erase(resource.record.begin(),
+                                    resource.record.begin() + static_cast<std::ptrdiff_t>(framing));
+              slot = std::move(resource);
+              return true;
+            });
 }
 
 void WriteFramed(CStream& stream, const RawResourceTable& table, bool named) {
@@ -56,11 +52,7 @@ SectionDef Named(int progress, const char* text) {
 }
 
 bool ReadExtensions(CStream& s, GameData& g) {
-  g.extensions.resize(ReadCount(s, 4));
-  for (auto& package : g.extensions) {
-    if (!ReadExtensionPackage(s, package)) return false;
-  }
-  return true;
+  return ReadItems(s, kMinExtensionPackage, g.extensions, ReadExtensionPackage);
 }
 
 void WriteExtensions(CStream& s, const GameData& g) {
@@ -70,12 +62,11 @@ void WriteExtensions(CStream& s, const GameData& g) {
 }
 
 bool ReadConstants(CStream& s, GameData& g) {
-  g.constants.resize(ReadCount(s, 8));
-  for (auto& constant : g.constants) {
-    constant.name = s.ReadString();
-    constant.value = s.ReadString();
-  }
-  return true;
+  return ReadItems(s, 8, g.constants, [](CStream& stream, CConstantDef& constant) {
+    constant.name = stream.ReadString();
+    constant.value = stream.ReadString();
+    return true;
+  });
 }
 
 void WriteConstants(CStream& s, const GameData& g) {
@@ -100,12 +91,10 @@ void WriteRooms(CStream& s, const GameData& g) {
 }
 
 bool ReadIncludedFiles(CStream& s, GameData& g) {
-  g.includedFiles.resize(ReadCount(s, 4));
-  for (auto& file : g.includedFiles) {
-    CStream record = s.ReadCompressedSubStream();
-    if (!ReadDataFile(record, file)) return false;
-  }
-  return true;
+  return ReadItems(s, kMinFramedEntry, g.includedFiles, [](CStream& stream, CDataFile& file) {
+    CStream record = stream.ReadCompressedSubStream();
+    return ReadDataFile(record, file);
+  });
 }
 
 void WriteIncludedFiles(CStream& s, const GameData& g) {
@@ -130,10 +119,10 @@ void WriteInfo(CStream& s, const GameData& g) {
 }
 
 bool ReadLibraryInit(CStream& s, GameData& g) {
-  g.libraryInitCode.resize(ReadCount(s, 4));
-  for (auto& code : g.libraryInitCode)
-    code = s.ReadString();
-  return true;
+  return ReadItems(s, 4, g.libraryInitCode, [](CStream& stream, std::string& code) {
+    code = stream.ReadString();
+    return true;
+  });
 }
 
 void WriteLibraryInit(CStream& s, const GameData& g) {

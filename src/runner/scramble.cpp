@@ -1,6 +1,7 @@
 // The scrambled main block of the game data: unscrambling for the runner, and the exact
 // inverse for the packer.
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "runner/stream.h"
@@ -18,33 +19,64 @@ std::size_t ReadFillerCount(CStream& stream) {
 
 }  // namespace
 
-CStream UnscrambleGameData(CStream& stream) {
+namespace {
+
+struct ScrambledBlock {
+  std::uint8_t table[256];
+  std::size_t length = 0;
+};
+
+// Reads the counts, filler and table, and checks that the scrambled bytes are all there; the
+// stream is left at the first scrambled byte.
+ScrambledBlock ReadScrambledHeader(CStream& stream) {
+  ScrambledBlock block;
   std::size_t fillerBefore = ReadFillerCount(stream);
   std::size_t fillerAfter = ReadFillerCount(stream);
   stream.Skip(fillerBefore * 4);
-  std::uint8_t table[256];
-  stream.ReadBuffer(table, 256);
+  stream.ReadBuffer(block.table, 256);
   stream.Skip(fillerAfter * 4);
+  std::int32_t length = stream.ReadInteger();
+  if (length < 0 || static_cast<std::size_t>(length) > stream.Remaining()) {
+    throw StreamError("scrambled block longer than the data");
+  }
+  block.length = static_cast<std::size_t>(length);
+  return block;
+}
 
+void Unscramble(std::uint8_t* d, std::size_t length, const std::uint8_t (&table)[256]) {
   std::uint8_t inverse[256];
   for (int i = 0; i < 256; ++i)
     inverse[table[i]] = static_cast<std::uint8_t>(i);
-
-  std::int32_t length = stream.ReadInteger();
-  if (length < 0) throw StreamError("negative scrambled length");
-  Bytes data(static_cast<std::size_t>(length));
-  stream.ReadBuffer(data.data(), data.size());
-
-  std::uint8_t* d = data.data();
-  for (std::size_t i = data.size(); i-- > 1;) {
+  for (std::size_t i = length; i-- > 1;) {
     d[i] = static_cast<std::uint8_t>(inverse[d[i]] - d[i - 1] - static_cast<std::uint8_t>(i));
   }
-  for (std::size_t i = data.size(); i-- > 0;) {
+  for (std::size_t i = length; i-- > 0;) {
     std::size_t shift = table[i & 255];
     std::size_t j = i >= shift ? i - shift : 0;
     std::swap(d[i], d[j]);
   }
+}
+
+}  // namespace
+
+CStream UnscrambleGameData(CStream& stream) {
+  ScrambledBlock block = ReadScrambledHeader(stream);
+  const std::uint8_t* start = stream.Data() + stream.Position();
+  Bytes data(start, start + block.length);
+  stream.Skip(block.length);
+  Unscramble(data.data(), data.size(), block.table);
   return CStream(std::move(data));
+}
+
+CStream UnscrambleGameDataInPlace(CStream&& stream) {
+  ScrambledBlock block = ReadScrambledHeader(stream);
+  std::size_t start = stream.Position();
+  Bytes bytes = stream.TakeContent();
+  // The block moves to the front of the buffer it is in: no second copy of a large file.
+  std::memmove(bytes.data(), bytes.data() + start, block.length);
+  bytes.resize(block.length);
+  Unscramble(bytes.data(), bytes.size(), block.table);
+  return CStream(std::move(bytes));
 }
 
 void ScrambleGameData(std::span<const std::uint8_t> plain, const std::uint8_t (&table)[256],

@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include "platform/memory.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -20,7 +22,9 @@ bool CStream::LoadFromFile(const std::string& path) {
   std::streamoff size = in.tellg();
   if (size < 0) return false;
   in.seekg(0, std::ios::beg);
-  Bytes data(static_cast<std::size_t>(size));
+  Bytes data;
+  ReserveLarge(data, static_cast<std::size_t>(size));
+  data.resize(static_cast<std::size_t>(size));
   if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return false;
   bytes_ = std::move(data);
   position_ = 0;
@@ -97,8 +101,10 @@ std::size_t CStream::ReadBlockLength() {
 
 CStream CStream::ReadSubStream() {
   std::size_t length = ReadBlockLength();
-  Bytes content(bytes_.begin() + static_cast<std::ptrdiff_t>(position_),
-                bytes_.begin() + static_cast<std::ptrdiff_t>(position_ + length));
+  Bytes content;
+  ReserveLarge(content, length);
+  content.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(position_),
+                 bytes_.begin() + static_cast<std::ptrdiff_t>(position_ + length));
   position_ += length;
   return CStream(std::move(content));
 }
@@ -144,47 +150,63 @@ void CStream::WriteOptionalBitmapFile(const std::optional<Bytes>& bmp) {
   if (bmp) WriteCompressedSubStream(*bmp);
 }
 
+std::size_t ReadItemCount(CStream& stream, std::size_t minBytesPerItem) {
+  std::int32_t count = stream.ReadInteger();
+  if (count <= 0) return 0;
+  if (static_cast<std::size_t>(count) > stream.Remaining() / minBytesPerItem) {
+    throw StreamError("count larger than the data");
+  }
+  return static_cast<std::size_t>(count);
+}
+
 Bytes InflateZlib(std::span<const std::uint8_t> compressed) {
+  // Inflating goes into one scratch buffer kept between calls, then the exact size is copied
+  // out, so each block's memory is touched once and holds no slack.
+  thread_local Bytes scratch;
+  constexpr std::size_t kKeptScratch = std::size_t{64} << 20;
+  std::size_t wanted = std::clamp<std::size_t>(compressed.size() * 4, 32768, kKeptScratch);
+  if (scratch.size() < wanted) scratch.resize(wanted);
+
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw StreamError("zlib could not start");
-  // Deflate rarely does better than about 4:1 on game data; start there and double.
-  std::size_t capacity =
-      std::clamp<std::size_t>(compressed.size() * 4, 32768, CStream::kMaxInflatedSize);
-  Bytes out(capacity);
   z.next_in = const_cast<Bytef*>(compressed.data());
   std::size_t inputLeft = compressed.size();
   std::size_t produced = 0;
   int status = Z_OK;
-  while (status != Z_STREAM_END) {
-    if (produced == out.size()) {
-      if (out.size() >= CStream::kMaxInflatedSize) {
-        inflateEnd(&z);
-        throw StreamError("inflated block too large");
+  const char* failure = nullptr;
+  while (status != Z_STREAM_END && failure == nullptr) {
+    if (produced == scratch.size()) {
+      if (scratch.size() >= CStream::kMaxInflatedSize) {
+        failure = "inflated block too large";
+        break;
       }
-      out.resize(std::min(out.size() * 2, CStream::kMaxInflatedSize));
+      scratch.resize(std::min(scratch.size() * 2, CStream::kMaxInflatedSize));
     }
     // zlib counts in 32-bit units, so feed at most 1 GiB at a time.
     uInt inChunk = static_cast<uInt>(std::min<std::size_t>(inputLeft, 1u << 30));
-    uInt outChunk = static_cast<uInt>(std::min<std::size_t>(out.size() - produced, 1u << 30));
+    uInt outChunk = static_cast<uInt>(std::min<std::size_t>(scratch.size() - produced, 1u << 30));
     z.avail_in = inChunk;
-    z.next_out = out.data() + produced;
+    z.next_out = scratch.data() + produced;
     z.avail_out = outChunk;
     status = inflate(&z, Z_NO_FLUSH);
     inputLeft -= inChunk - z.avail_in;
     produced += outChunk - z.avail_out;
     bool stalled = status == Z_BUF_ERROR && inputLeft == 0;
     if (stalled || (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)) {
-      inflateEnd(&z);
-      throw StreamError("damaged compressed block");
-    }
-    if (status == Z_OK && inputLeft == 0 && z.avail_out != 0) {
+      failure = "damaged compressed block";
+    } else if (status == Z_OK && inputLeft == 0 && z.avail_out != 0) {
       // All input consumed, room left, and still no end: the stream is truncated.
-      inflateEnd(&z);
-      throw StreamError("truncated compressed block");
+      failure = "truncated compressed block";
     }
   }
   inflateEnd(&z);
-  out.resize(produced);
+  Bytes out;
+  if (failure == nullptr) {
+    ReserveLarge(out, produced);
+    out.assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(produced));
+  }
+  if (scratch.size() > kKeptScratch) Bytes().swap(scratch);
+  if (failure != nullptr) throw StreamError(failure);
   return out;
 }
 

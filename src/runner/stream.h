@@ -89,6 +89,26 @@ class CStream {
   std::size_t position_ = 0;
 };
 
+// A count of items read from the stream: negative counts mean no items; a count larger than the
+// bytes left could hold (each item needs at least minBytesPerItem) is damaged data.
+std::size_t ReadItemCount(CStream& stream, std::size_t minBytesPerItem);
+
+// Reads a count, then that many items with readOne(stream, item) (false rejects the data).
+// Items are added as they are read, so memory follows the data actually present, not the count.
+template <typename T, typename ReadOne>
+bool ReadItems(CStream& stream, std::size_t minBytesPerItem, std::vector<T>& items,
+               ReadOne&& readOne) {
+  std::size_t count = ReadItemCount(stream, minBytesPerItem);
+  items.clear();
+  items.reserve(count < 1024 ? count : 1024);
+  for (std::size_t i = 0; i < count; ++i) {
+    T item{};
+    if (!readOne(stream, item)) return false;
+    items.push_back(std::move(item));
+  }
+  return true;
+}
+
 // Inflates one complete zlib stream; throws StreamError when it is damaged, truncated or
 // would exceed CStream::kMaxInflatedSize.
 Bytes InflateZlib(std::span<const std::uint8_t> compressed);
@@ -107,6 +127,9 @@ bool FromHexString(CStream& stream, std::string_view text);
 
 // Reads the scrambled main block at the stream's position and returns its plain content.
 CStream UnscrambleGameData(CStream& stream);
+// The same, using up the stream: the block is unscrambled inside the stream's own buffer, so a
+// large file is never held twice.
+CStream UnscrambleGameDataInPlace(CStream&& stream);
 
 // The inverse: writes a scrambled block holding `plain`, with the given permutation table and
 // filler counts (the filler integers come from rng).

@@ -208,5 +208,17 @@ TEST(Stream, ScrambleMatchesTheHandComputedBlock) {
   EXPECT_EQ(out.ReadSubStream().Content(), (Bytes{200, 5, 250}));
 }
 
+TEST(Stream, ScrambledBlockLongerThanTheDataFailsAtOnce) {
+  CStream stream;
+  stream.WriteInteger(0);
+  stream.WriteInteger(0);
+  for (int i = 0; i < 256; ++i)
+    stream.WriteBuffer(&i, 1);
+  stream.WriteInteger(0x7FFFFFFF);
+  stream.WriteInteger(5);
+  stream.Seek(0);
+  EXPECT_THROW(UnscrambleGameData(stream), StreamError);
+}
+
 }  // namespace
 }  // namespace vrun
