@@ -4,6 +4,7 @@
 #include "resources/main_block.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace vrun {
 
@@ -53,11 +54,12 @@ LoadFailure ReadAll(CStream& file, GameData& game, LoadObserver* observer) {
 
 }  // namespace
 
-LoadFailure ReadGameFile(CStream& file, GameData& game, LoadObserver* observer) {
+LoadFailure ReadAllOrNothing(GameData& game,
+                             const std::function<LoadFailure(GameData& loaded)>& read) {
   GameData loaded;
   LoadFailure failure;
   try {
-    failure = ReadAll(file, loaded, observer);
+    failure = read(loaded);
   } catch (const StreamError&) {
     failure = LoadFailure::Corrupted;
   } catch (const std::bad_alloc&) {
@@ -65,6 +67,10 @@ LoadFailure ReadGameFile(CStream& file, GameData& game, LoadObserver* observer) 
   }
   if (failure == LoadFailure::None) game = std::move(loaded);
   return failure;
+}
+
+LoadFailure ReadGameFile(CStream& file, GameData& game, LoadObserver* observer) {
+  return ReadAllOrNothing(game, [&](GameData& loaded) { return ReadAll(file, loaded, observer); });
 }
 
 LoadFailure LoadGameFile(const std::string& path, GameData& game, LoadObserver* observer) {

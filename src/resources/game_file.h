@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ class LoadObserver {
 // The file's content is used up (its main block is unscrambled in place). On failure `game`
 // is left as it was.
 LoadFailure ReadGameFile(CStream& file, GameData& game, LoadObserver* observer = nullptr);
+// Runs `read` into a fresh GameData: short or damaged data (and an allocation that fails)
+// becomes Corrupted, and only a successful read replaces `game`.
+LoadFailure ReadAllOrNothing(GameData& game,
+                             const std::function<LoadFailure(GameData& loaded)>& read);
 LoadFailure LoadGameFile(const std::string& path, GameData& game, LoadObserver* observer = nullptr);
 
 // The game data from the magic number on, with a main block scrambled by a fresh table from rng.

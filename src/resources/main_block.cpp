@@ -1,8 +1,6 @@
 // The plain main block: its short preamble and the sixteen sections in table order.
 #include "resources/main_block.h"
 
-#include <new>
-
 namespace vrun {
 
 LoadFailure ReadMainBlock(CStream& main, GameData& game, LoadObserver* observer) {
@@ -23,17 +21,7 @@ LoadFailure ReadMainBlock(CStream& main, GameData& game, LoadObserver* observer)
 }
 
 LoadFailure ReadPlainMainBlock(CStream& main, GameData& game) {
-  GameData loaded;
-  LoadFailure failure;
-  try {
-    failure = ReadMainBlock(main, loaded);
-  } catch (const StreamError&) {
-    failure = LoadFailure::Corrupted;
-  } catch (const std::bad_alloc&) {
-    failure = LoadFailure::Corrupted;
-  }
-  if (failure == LoadFailure::None) game = std::move(loaded);
-  return failure;
+  return ReadAllOrNothing(game, [&](GameData& loaded) { return ReadMainBlock(main, loaded); });
 }
 
 void WriteMainBlock(CStream& main, const GameData& game, std::mt19937& rng) {

@@ -170,8 +170,10 @@ std::string TempFolder::UniqueFileName(std::string_view extension) {
     suffix.push_back(c == '/' || c == '\\' ? '_' : c);
   }
   for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-    std::string candidate =
-        JoinPath(path_, "a" + std::to_string(RandomBelowRange(random_)) + suffix);
+    std::string name = "a";
+    name += std::to_string(RandomBelowRange(random_));
+    name += suffix;
+    std::string candidate = JoinPath(path_, name);
     if (!PathEntryExists(candidate)) return candidate;
   }
   return "";
