@@ -79,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Bytes written = Write(game);
+  Bytes reread = written;  // reading uses up its input (the main block is unscrambled in place)
   GameData again;
-  if (Read(written, again) != LoadFailure::None) Fail("written data does not read back");
+  if (Read(reread, again) != LoadFailure::None) Fail("written data does not read back");
   if (Write(again) != written) Fail("reading back and writing again gives other bytes");
   return 0;
 }

@@ -44,13 +44,30 @@ ScrambledBlock ReadScrambledHeader(CStream& stream) {
 }
 
 void Unscramble(std::uint8_t* d, std::size_t length, const std::uint8_t (&table)[256]) {
+  if (length == 0) return;
   std::uint8_t inverse[256];
   for (int i = 0; i < 256; ++i)
     inverse[table[i]] = static_cast<std::uint8_t>(i);
-  for (std::size_t i = length; i-- > 1;) {
-    d[i] = static_cast<std::uint8_t>(inverse[d[i]] - d[i - 1] - static_cast<std::uint8_t>(i));
+  // First pass. Each byte uses its scrambled neighbour below, so it can run upwards as long as
+  // that neighbour is remembered before it is overwritten.
+  std::uint8_t previous = d[0];
+  for (std::size_t i = 1; i < length; ++i) {
+    std::uint8_t scrambled = d[i];
+    d[i] = static_cast<std::uint8_t>(inverse[scrambled] - previous - static_cast<std::uint8_t>(i));
+    previous = scrambled;
   }
-  for (std::size_t i = length; i-- > 0;) {
+  // Second pass, downwards. From index 255 up no exchange partner can fall below 0, so the
+  // bulk of the block needs no clamp.
+  std::size_t i = length;
+  while (i > 256) {
+    --i;
+    std::size_t j = i - table[i & 255];
+    std::uint8_t t = d[i];
+    d[i] = d[j];
+    d[j] = t;
+  }
+  while (i > 0) {
+    --i;
     std::size_t shift = table[i & 255];
     std::size_t j = i >= shift ? i - shift : 0;
     std::swap(d[i], d[j]);
