@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "resources/game_data.h"
+#include "runner/compressed_blocks.h"
 
 namespace vrun {
 
@@ -12,20 +13,22 @@ namespace {
 constexpr std::size_t kMinFramedEntry = 12;
 
 void ReadFramed(CStream& stream, RawResourceTable& table, bool named) {
-  ReadItems(stream, kMinFramedEntry, table.slots,
-            [named](CStream& s, std::optional<RawResource>& slot) {
-              CStream entry = s.ReadCompressedSubStream();
-              if (!entry.ReadBoolean()) return true;
-              RawResource resource;
-              if (named) resource.name = entry.ReadString();
-              // The record is the rest of the entry: drop the framing in place, without a copy.
-              std::size_t framing = entry.Position();
-              resource.record = entry.TakeContent();
-              resource.record.erase(resource.record.begin(),
-                                    resource.record.begin() + static_cast<std::ptrdiff_t>(framing));
-              slot = std::move(resource);
-              return true;
-            });
+  std::size_t count = ReadItemCount(stream, kMinFramedEntry);
+  table.slots.clear();
+  table.slots.reserve(std::min<std::size_t>(count, 1024));
+  ReadCompressedBlocks(stream, count, [&](std::size_t, CStream& entry) {
+    std::optional<RawResource>& slot = table.slots.emplace_back();
+    if (!entry.ReadBoolean()) return true;
+    RawResource resource;
+    if (named) resource.name = entry.ReadString();
+    // The record is the rest of the entry: drop the framing in place, without a copy.
+    std::size_t framing = entry.Position();
+    resource.record = entry.TakeContent();
+    resource.record.erase(resource.record.begin(),
+                          resource.record.begin() + static_cast<std::ptrdiff_t>(framing));
+    slot = std::move(resource);
+    return true;
+  });
 }
 
 void WriteFramed(CStream& stream, const RawResourceTable& table, bool named) {
@@ -91,9 +94,10 @@ void WriteRooms(CStream& s, const GameData& g) {
 }
 
 bool ReadIncludedFiles(CStream& s, GameData& g) {
-  return ReadItems(s, kMinFramedEntry, g.includedFiles, [](CStream& stream, CDataFile& file) {
-    CStream record = stream.ReadCompressedSubStream();
-    return ReadDataFile(record, file);
+  std::size_t count = ReadItemCount(s, kMinFramedEntry);
+  g.includedFiles.clear();
+  return ReadCompressedBlocks(s, count, [&](std::size_t, CStream& record) {
+    return ReadDataFile(record, g.includedFiles.emplace_back());
   });
 }
 

@@ -109,6 +109,13 @@ CStream CStream::ReadSubStream() {
   return CStream(std::move(content));
 }
 
+std::span<const std::uint8_t> CStream::ReadBlockView() {
+  std::size_t length = ReadBlockLength();
+  std::span<const std::uint8_t> view(bytes_.data() + position_, length);
+  position_ += length;
+  return view;
+}
+
 CStream CStream::ReadCompressedSubStream() {
   std::size_t length = ReadBlockLength();
   std::span<const std::uint8_t> compressed(bytes_.data() + position_, length);

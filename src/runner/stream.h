@@ -69,6 +69,9 @@ class CStream {
   std::string ReadString();
   CStream ReadSubStream();
   CStream ReadCompressedSubStream();
+  // The N bytes of a sub-stream (raw or compressed) as a view into this stream's buffer, valid
+  // until the stream changes.
+  std::span<const std::uint8_t> ReadBlockView();
   // The embedded BMP file's bytes, or none when the flag is false.
   std::optional<Bytes> ReadOptionalBitmapFile();
 
