@@ -1,0 +1,20 @@
+// The list of family tables. A family adds its tables here; the order within this list does
+// not matter across families (the family number decides), only within one family.
+#include "builtins/register_all.h"
+
+#include "builtins/math_string_tables.h"
+
+namespace vrun {
+
+std::vector<std::string> RegisterAllBuiltins(FunctionTable& table) {
+  const FamilyTable families[] = {
+      {FunctionFamily::MathAndStrings, MathFunctionTable()},
+      {FunctionFamily::MathAndStrings, ChoiceFunctionTable()},
+      {FunctionFamily::MathAndStrings, ConversionFunctionTable()},
+      {FunctionFamily::MathAndStrings, StringFunctionTable()},
+      {FunctionFamily::MathAndStrings, GeometryFunctionTable()},
+  };
+  return RegisterFamilies(table, families);
+}
+
+}  // namespace vrun

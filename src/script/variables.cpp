@@ -1,0 +1,137 @@
+// Variable lists: growing arrays on write, and the saved form with its damage checks.
+#include "script/variables.h"
+
+#include "runner/stream.h"
+#include "script/real_to_int.h"
+
+namespace vrun {
+
+namespace {
+
+// Smallest saved value: kind, real and an empty string's length.
+constexpr std::size_t kMinValueBytes = 4 + 8 + 4;
+// Smallest saved variable: id, value and a row count of 0.
+constexpr std::size_t kMinVariableBytes = 4 + kMinValueBytes + 4;
+// Smallest saved row: its length.
+constexpr std::size_t kMinRowBytes = 4;
+
+// A count read for rows or columns: no array written through indices can exceed 32000.
+std::size_t ReadArrayCount(CStream& stream, std::size_t minBytesPerItem) {
+  std::size_t count = ReadItemCount(stream, minBytesPerItem);
+  if (count > static_cast<std::size_t>(kArrayIndexLimit)) {
+    throw StreamError("array larger than indices allow");
+  }
+  return count;
+}
+
+}  // namespace
+
+ArrayIndexError ToArrayIndex(const RValue& index, std::int32_t& out) {
+  if (!index.IsReal()) return ArrayIndexError::WrongType;
+  std::int32_t rounded = RoundToInt(index.real);
+  if (rounded < 0) return ArrayIndexError::Negative;
+  if (rounded >= kArrayIndexLimit) return ArrayIndexError::TooLarge;
+  out = rounded;
+  return ArrayIndexError::None;
+}
+
+const char* ArrayIndexErrorMessage(ArrayIndexError error) {
+  switch (error) {
+    case ArrayIndexError::None:
+      return "";
+    case ArrayIndexError::WrongType:
+      return "Wrong type of array index";
+    case ArrayIndexError::Negative:
+      return "Negative array index";
+    case ArrayIndexError::TooLarge:
+      return "Array index >= 32000";
+  }
+  return "";
+}
+
+RVariable& CVariableList::FindOrAppend(std::int32_t id) {
+  if (RVariable* variable = FindVariable(id)) return *variable;
+  RVariable& added = variables_.emplace_back();
+  added.id = id;
+  return added;
+}
+
+RValue* CVariableList::ElementForWrite(std::int32_t id, std::int32_t flatIndex) {
+  if (flatIndex < 0 || flatIndex >= kFlatIndexLimit) return nullptr;
+  RVariable& variable = FindOrAppend(id);
+  if (flatIndex == 0) return &variable.value;
+  const auto row = static_cast<std::size_t>(flatIndex / kArrayIndexLimit);
+  const auto column = static_cast<std::size_t>(flatIndex % kArrayIndexLimit);
+  if (variable.rows.size() <= row) variable.rows.resize(row + 1);
+  std::vector<RValue>& elements = variable.rows[row];
+  if (elements.size() <= column) elements.resize(column + 1);
+  return &elements[column];
+}
+
+bool CVariableList::SetValue(std::int32_t id, std::int32_t flatIndex, RValue value) {
+  RValue* element = ElementForWrite(id, flatIndex);
+  if (element == nullptr) return false;
+  *element = std::move(value);
+  return true;
+}
+
+void CVariableList::Declare(std::int32_t id) {
+  FindOrAppend(id);
+}
+
+void WriteValueRecord(CStream& stream, const RValue& value) {
+  stream.WriteInteger(static_cast<std::int32_t>(value.kind));
+  stream.WriteReal(value.real);
+  stream.WriteString(value.text.View());
+}
+
+RValue ReadValueRecord(CStream& stream) {
+  std::int32_t kind = stream.ReadInteger();
+  if (kind != static_cast<std::int32_t>(ValueKind::Real) &&
+      kind != static_cast<std::int32_t>(ValueKind::String)) {
+    throw StreamError("unknown value kind");
+  }
+  RValue value;
+  value.kind = static_cast<ValueKind>(kind);
+  value.real = stream.ReadReal();
+  value.text = RString(stream.ReadString());
+  return value;
+}
+
+void CVariableList::SaveToStream(CStream& stream) const {
+  stream.WriteInteger(kStreamVersion);
+  stream.WriteInteger(static_cast<std::int32_t>(variables_.size()));
+  for (const RVariable& variable : variables_) {
+    stream.WriteInteger(variable.id);
+    WriteValueRecord(stream, variable.value);
+    stream.WriteInteger(static_cast<std::int32_t>(variable.rows.size()));
+    for (const std::vector<RValue>& row : variable.rows) {
+      stream.WriteInteger(static_cast<std::int32_t>(row.size()));
+      for (const RValue& element : row)
+        WriteValueRecord(stream, element);
+    }
+  }
+}
+
+bool CVariableList::LoadFromStream(CStream& stream) {
+  if (stream.ReadInteger() != kStreamVersion) {
+    variables_.clear();
+    return false;
+  }
+  std::vector<RVariable> loaded;
+  ReadItems(stream, kMinVariableBytes, loaded, [](CStream& source, RVariable& variable) {
+    variable.id = source.ReadInteger();
+    variable.value = ReadValueRecord(source);
+    variable.rows.resize(ReadArrayCount(source, kMinRowBytes));
+    for (std::vector<RValue>& row : variable.rows) {
+      row.resize(ReadArrayCount(source, kMinValueBytes));
+      for (RValue& element : row)
+        element = ReadValueRecord(source);
+    }
+    return true;
+  });
+  variables_ = std::move(loaded);
+  return true;
+}
+
+}  // namespace vrun

@@ -1,0 +1,117 @@
+// Variable lists: the named variables of an instance, of the game (globals) or of one run of
+// code, each with its 1- and 2-dimensional array elements, and their saved form.
+//
+// Array indices fold into one flat index: i for a[i], i * 32000 + j for a[i, j]. Flat index 0
+// is the plain value; any other flat index f is row f / 32000, column f % 32000 of the rows.
+// Both indices are limited to 0..31999, so no single write can grow an array by more than one
+// row of 32000 elements.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "script/value.h"
+
+namespace vrun {
+
+class CStream;
+
+inline constexpr std::int32_t kArrayIndexLimit = 32000;
+// One past the largest flat index (31999 * 32000 + 31999); fits in 32 bits.
+inline constexpr std::int32_t kFlatIndexLimit = kArrayIndexLimit * kArrayIndexLimit;
+
+// Both indices must already lie in 0..31999 (see ToArrayIndex).
+constexpr std::int32_t FlatIndex(std::int32_t first, std::int32_t second) {
+  return first * kArrayIndexLimit + second;
+}
+
+enum class ArrayIndexError : std::uint8_t { None, WrongType, Negative, TooLarge };
+
+// Turns an index value into an array index (rounded, halves to even) or says why it cannot be.
+ArrayIndexError ToArrayIndex(const RValue& index, std::int32_t& out);
+// "Wrong type of array index", "Negative array index", "Array index >= 32000" ("" for None).
+const char* ArrayIndexErrorMessage(ArrayIndexError error);
+
+struct RVariable {
+  std::int32_t id = 0;
+  RValue value;                           // also element 0 of the array
+  std::vector<std::vector<RValue>> rows;  // every other element, by row and column
+};
+
+class CVariableList {
+ public:
+  // Version marker of the saved form.
+  static constexpr std::int32_t kStreamVersion = 440;
+
+  std::size_t Count() const { return variables_.size(); }
+  const std::vector<RVariable>& Variables() const { return variables_; }
+
+  // The variable with this id, searching from the most recently made one; null when missing.
+  const RVariable* FindVariable(std::int32_t id) const {
+    for (std::size_t i = variables_.size(); i-- > 0;) {
+      if (variables_[i].id == id) return &variables_[i];
+    }
+    return nullptr;
+  }
+  RVariable* FindVariable(std::int32_t id) {
+    for (std::size_t i = variables_.size(); i-- > 0;) {
+      if (variables_[i].id == id) return &variables_[i];
+    }
+    return nullptr;
+  }
+
+  // The stored element, or null when the variable is missing or the element lies outside the
+  // stored rows. Elements inside the rows that were never written hold real 0.
+  const RValue* Find(std::int32_t id, std::int32_t flatIndex) const {
+    const RVariable* variable = FindVariable(id);
+    return variable ? ElementOf(*variable, flatIndex) : nullptr;
+  }
+  static const RValue* ElementOf(const RVariable& variable, std::int32_t flatIndex) {
+    if (flatIndex == 0) return &variable.value;
+    if (flatIndex < 0 || flatIndex >= kFlatIndexLimit) return nullptr;
+    const auto row = static_cast<std::size_t>(flatIndex / kArrayIndexLimit);
+    const auto column = static_cast<std::size_t>(flatIndex % kArrayIndexLimit);
+    if (row >= variable.rows.size()) return nullptr;
+    const std::vector<RValue>& elements = variable.rows[row];
+    return column < elements.size() ? &elements[column] : nullptr;
+  }
+
+  // False when the element is not stored. The setting that reads unset variables as 0 is
+  // applied by the caller that reads on behalf of code, not here.
+  bool GetValue(std::int32_t id, std::int32_t flatIndex, RValue& out) const {
+    const RValue* element = Find(id, flatIndex);
+    if (element == nullptr) return false;
+    out = *element;
+    return true;
+  }
+
+  // Makes the variable if needed and grows its rows to hold the element (never shrinking).
+  // False, changing nothing, only for a flat index outside 0..kFlatIndexLimit-1.
+  bool SetValue(std::int32_t id, std::int32_t flatIndex, RValue value);
+  // The element to write, made as SetValue would; null for a flat index out of range.
+  RValue* ElementForWrite(std::int32_t id, std::int32_t flatIndex);
+
+  // Appends the variable with real 0 unless it exists.
+  void Declare(std::int32_t id);
+  void Clear() { variables_.clear(); }
+  void Assign(const CVariableList& source) { variables_ = source.variables_; }
+
+  void SaveToStream(CStream& stream) const;
+  // False (and the list empty) when the marker is not 440. Damaged data (a short stream,
+  // counts beyond the data, an unknown value kind, arrays larger than indices allow) throws
+  // StreamError and leaves the list as it was.
+  bool LoadFromStream(CStream& stream);
+
+ private:
+  RVariable& FindOrAppend(std::int32_t id);
+
+  std::vector<RVariable> variables_;
+};
+
+// The value record of the saved form: kind, real, text.
+void WriteValueRecord(CStream& stream, const RValue& value);
+// Throws StreamError on a short stream or a kind other than 0 or 1.
+RValue ReadValueRecord(CStream& stream);
+
+}  // namespace vrun
