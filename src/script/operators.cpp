@@ -137,7 +137,7 @@ RString Repeat(double times, std::string_view text) {
 OperatorError ApplyArithmetic(Operator op, RValue& left, const RValue& right) {
   const bool reals = left.IsReal() && right.IsReal();
   switch (op) {
-    case Operator::Add:
+    case Operator::Plus:
       if (reals) {
         left.real += right.real;
       } else if (left.IsString() && right.IsString()) {
@@ -146,7 +146,7 @@ OperatorError ApplyArithmetic(Operator op, RValue& left, const RValue& right) {
         return OperatorError::AddType;
       }
       return OperatorError::None;
-    case Operator::Subtract:
+    case Operator::Minus:
       if (!reals) return OperatorError::SubtractType;
       left.real -= right.real;
       return OperatorError::None;
@@ -165,7 +165,7 @@ OperatorError ApplyArithmetic(Operator op, RValue& left, const RValue& right) {
       if (right.real == 0.0) return OperatorError::DivisionByZero;
       left.real /= right.real;
       return OperatorError::None;
-    case Operator::Div:
+    case Operator::IntDivide:
       if (!reals) return OperatorError::DivType;
       if (right.real == 0.0) return OperatorError::DivisionByZero;
       // Kept as a double: a quotient beyond every integer type stays exact instead of wrapping.
@@ -230,7 +230,7 @@ const char* OperatorErrorMessage(OperatorError error) {
 }
 
 OperatorError ApplyUnary(Operator op, RValue& value) {
-  if (op != Operator::Not && op != Operator::Add && op != Operator::Subtract &&
+  if (op != Operator::Not && op != Operator::Plus && op != Operator::Minus &&
       op != Operator::BitNot) {
     return OperatorError::UnknownOperator;
   }
@@ -239,7 +239,7 @@ OperatorError ApplyUnary(Operator op, RValue& value) {
     case Operator::Not:
       SetTruth(value, !IsTrue(value.real));
       break;
-    case Operator::Subtract:
+    case Operator::Minus:
       value.real = -value.real;
       break;
     case Operator::BitNot:
@@ -271,12 +271,12 @@ OperatorError ApplyBinary(Operator op, RValue& left, const RValue& right) {
     case Operator::ShiftLeft:
     case Operator::ShiftRight:
       return ApplyBitwise(op, left, right);
-    case Operator::Add:
-    case Operator::Subtract:
+    case Operator::Plus:
+    case Operator::Minus:
     case Operator::Multiply:
     case Operator::Divide:
-    case Operator::Div:
-    case Operator::Mod:
+    case Operator::IntDivide:
+    case Operator::Modulo:
       return ApplyArithmetic(op, left, right);
     default:
       return OperatorError::UnknownOperator;

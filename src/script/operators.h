@@ -6,36 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "script/token.h"
 #include "script/value.h"
 
 namespace vrun {
 
-// Operators carry the lexer's token codes, so a code-tree operator needs no translation.
-enum class Operator : std::int32_t {
-  Assign = 101,  // `=` or `:=` inside an expression: the same as Equal
-  And = 201,
-  Or = 202,
-  Not = 203,
-  Less = 204,
-  LessEqual = 205,
-  Equal = 206,
-  NotEqual = 207,
-  GreaterEqual = 208,
-  Greater = 209,
-  Add = 210,
-  Subtract = 211,
-  Multiply = 212,
-  Divide = 213,
-  Div = 214,
-  Mod = 215,
-  Xor = 216,
-  BitOr = 217,
-  BitAnd = 218,
-  BitXor = 219,
-  BitNot = 220,
-  ShiftLeft = 221,
-  ShiftRight = 222,
-};
+// Operators are the lexer's token codes, so a code-tree operator needs no translation.
+using Operator = TokenCode;
 
 enum class OperatorError : std::uint8_t {
   None,

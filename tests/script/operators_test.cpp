@@ -86,10 +86,10 @@ TEST(Operators, ComparisonsOfStringsAreOrdinalAndCaseSensitive) {
 
 TEST(Operators, ArithmeticResults) {
   const BinaryCase cases[] = {
-      {R(2), Operator::Add, R(3), R(5)},
-      {S("a"), Operator::Add, S("b"), S("ab")},
-      {S(""), Operator::Add, S(""), S("")},
-      {R(2), Operator::Subtract, R(3), R(-1)},
+      {R(2), Operator::Plus, R(3), R(5)},
+      {S("a"), Operator::Plus, S("b"), S("ab")},
+      {S(""), Operator::Plus, S(""), S("")},
+      {R(2), Operator::Minus, R(3), R(-1)},
       {R(2), Operator::Multiply, R(3), R(6)},
       {R(3), Operator::Multiply, S("ab"), S("ababab")},
       {R(2.5), Operator::Multiply, S("x"), S("xx")},
@@ -99,16 +99,16 @@ TEST(Operators, ArithmeticResults) {
       {R(kNaN), Operator::Multiply, S("x"), S("")},
       {R(1), Operator::Divide, R(4), R(0.25)},
       {R(1), Operator::Divide, R(-0.0000001), R(-10000000)},
-      {R(7), Operator::Div, R(2), R(3)},
-      {R(-7), Operator::Div, R(2), R(-3)},
-      {R(7), Operator::Div, R(-2), R(-3)},
-      {R(-1), Operator::Div, R(2), R(0)},
-      {R(1e300), Operator::Div, R(1e-10), R(std::trunc(1e300 / 1e-10))},
-      {R(7), Operator::Mod, R(3), R(1)},
-      {R(-7), Operator::Mod, R(3), R(-1)},
-      {R(7), Operator::Mod, R(-3), R(1)},
-      {R(5.5), Operator::Mod, R(2), R(1.5)},
-      {R(-4), Operator::Mod, R(2), R(0)},
+      {R(7), Operator::IntDivide, R(2), R(3)},
+      {R(-7), Operator::IntDivide, R(2), R(-3)},
+      {R(7), Operator::IntDivide, R(-2), R(-3)},
+      {R(-1), Operator::IntDivide, R(2), R(0)},
+      {R(1e300), Operator::IntDivide, R(1e-10), R(std::trunc(1e300 / 1e-10))},
+      {R(7), Operator::Modulo, R(3), R(1)},
+      {R(-7), Operator::Modulo, R(3), R(-1)},
+      {R(7), Operator::Modulo, R(-3), R(1)},
+      {R(5.5), Operator::Modulo, R(2), R(1.5)},
+      {R(-4), Operator::Modulo, R(2), R(0)},
   };
   for (const auto& c : cases)
     ExpectBinary(c);
@@ -155,19 +155,19 @@ TEST(Operators, ErrorsKeepTheLeftValueAndGiveTheirMessage) {
   } cases[] = {
       {S("a"), Operator::Equal, R(1), "Cannot compare arguments."},
       {R(1), Operator::Less, S("a"), "Cannot compare arguments."},
-      {S("a"), Operator::Add, R(1), "Wrong type of arguments to +."},
-      {R(1), Operator::Add, S("a"), "Wrong type of arguments to +."},
-      {S("a"), Operator::Subtract, S("b"), "Wrong type of arguments to -."},
+      {S("a"), Operator::Plus, R(1), "Wrong type of arguments to +."},
+      {R(1), Operator::Plus, S("a"), "Wrong type of arguments to +."},
+      {S("a"), Operator::Minus, S("b"), "Wrong type of arguments to -."},
       {S("ab"), Operator::Multiply, R(3), "Wrong type of arguments to *."},
       {S("ab"), Operator::Multiply, S("b"), "Wrong type of arguments to *."},
       {S("a"), Operator::Divide, R(1), "Wrong type of arguments to /."},
-      {R(1), Operator::Div, S("a"), "Wrong type of arguments to div."},
-      {R(1), Operator::Mod, S("a"), "Wrong type of arguments to mod."},
+      {R(1), Operator::IntDivide, S("a"), "Wrong type of arguments to div."},
+      {R(1), Operator::Modulo, S("a"), "Wrong type of arguments to mod."},
       {R(1), Operator::Divide, R(0), "Division by 0."},
       {R(1), Operator::Divide, R(-0.0), "Division by 0."},
-      {R(1), Operator::Div, R(0), "Division by 0."},
-      {R(1), Operator::Mod, R(0), "Modulo by 0."},
-      {S("a"), Operator::Div, R(0), "Wrong type of arguments to div."},
+      {R(1), Operator::IntDivide, R(0), "Division by 0."},
+      {R(1), Operator::Modulo, R(0), "Modulo by 0."},
+      {S("a"), Operator::IntDivide, R(0), "Wrong type of arguments to div."},
       {S("a"), Operator::And, R(1), "Wrong type of arguments for &&."},
       {R(1), Operator::Or, S("a"), "Wrong type of arguments for ||."},
       {R(1), Operator::Xor, S("a"), "Wrong type of arguments for ^^."},
@@ -192,7 +192,7 @@ TEST(Operators, UnaryOperators) {
     double expected;
   } cases[] = {
       {Operator::Not, 0.4, 1},     {Operator::Not, 0.5, 0},      {Operator::Not, -1, 1},
-      {Operator::Subtract, 3, -3}, {Operator::Add, 3, 3},        {Operator::BitNot, 0, -1},
+      {Operator::Minus, 3, -3}, {Operator::Plus, 3, 3},        {Operator::BitNot, 0, -1},
       {Operator::BitNot, 2.5, -3}, {Operator::BitNot, kNaN, -1},
   };
   for (const auto& c : cases) {
@@ -200,7 +200,7 @@ TEST(Operators, UnaryOperators) {
     ASSERT_EQ(ApplyUnary(c.op, value), OperatorError::None);
     EXPECT_EQ(value, R(c.expected)) << c.operand;
   }
-  for (Operator op : {Operator::Not, Operator::Subtract, Operator::Add, Operator::BitNot}) {
+  for (Operator op : {Operator::Not, Operator::Minus, Operator::Plus, Operator::BitNot}) {
     RValue value = S("a");
     EXPECT_STREQ(OperatorErrorMessage(ApplyUnary(op, value)),
                  "Wrong type of arguments to unary operator.");
@@ -217,7 +217,7 @@ TEST(Operators, ResultsOfStringOperandsAreRealsWithoutText) {
 TEST(Operators, ValuesStayIndependentOfTheirCopies) {
   RValue original = S("ab");
   RValue copy = original;
-  ASSERT_EQ(ApplyBinary(Operator::Add, copy, S("c")), OperatorError::None);
+  ASSERT_EQ(ApplyBinary(Operator::Plus, copy, S("c")), OperatorError::None);
   EXPECT_EQ(original.text.Str(), "ab");
   EXPECT_EQ(copy.text.Str(), "abc");
 }
