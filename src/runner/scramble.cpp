@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <thread>
 
 #include "runner/stream.h"
 
@@ -43,18 +44,33 @@ ScrambledBlock ReadScrambledHeader(CStream& stream) {
   return block;
 }
 
+// Below this size a second thread costs more than it saves.
+constexpr std::size_t kParallelFirstPass = std::size_t{16} << 20;
+
 void Unscramble(std::uint8_t* d, std::size_t length, const std::uint8_t (&table)[256]) {
   if (length == 0) return;
   std::uint8_t inverse[256];
   for (int i = 0; i < 256; ++i)
     inverse[table[i]] = static_cast<std::uint8_t>(i);
   // First pass. Each byte uses its scrambled neighbour below, so it can run upwards as long as
-  // that neighbour is remembered before it is overwritten.
-  std::uint8_t previous = d[0];
-  for (std::size_t i = 1; i < length; ++i) {
-    std::uint8_t scrambled = d[i];
-    d[i] = static_cast<std::uint8_t>(inverse[scrambled] - previous - static_cast<std::uint8_t>(i));
-    previous = scrambled;
+  // that neighbour is remembered before it is overwritten; a large block is split in two
+  // halves on two threads, the upper half starting from its neighbour saved beforehand.
+  auto firstPass = [&](std::size_t begin, std::size_t end, std::uint8_t previous) {
+    for (std::size_t i = begin; i < end; ++i) {
+      std::uint8_t scrambled = d[i];
+      d[i] =
+          static_cast<std::uint8_t>(inverse[scrambled] - previous - static_cast<std::uint8_t>(i));
+      previous = scrambled;
+    }
+  };
+  if (length >= kParallelFirstPass) {
+    std::size_t middle = length / 2;
+    std::uint8_t belowMiddle = d[middle - 1];
+    std::thread upper(firstPass, middle, length, belowMiddle);
+    firstPass(1, middle, d[0]);
+    upper.join();
+  } else {
+    firstPass(1, length, d[0]);
   }
   // Second pass, downwards. From index 255 up no exchange partner can fall below 0, so the
   // bulk of the block needs no clamp.

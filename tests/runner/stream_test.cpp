@@ -183,7 +183,7 @@ TEST(Stream, UnscrambleMatchesWorkedExamples) {
 
 TEST(Stream, ScrambleIsTheInverseOfUnscramble) {
   std::mt19937 rng(7);
-  for (std::size_t size : {0u, 1u, 2u, 255u, 256u, 257u, 5000u}) {
+  for (std::size_t size : {0u, 1u, 2u, 255u, 256u, 257u, 5000u, 17u << 20}) {
     Bytes plain(size);
     for (auto& b : plain)
       b = static_cast<std::uint8_t>(rng());
