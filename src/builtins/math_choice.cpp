@@ -73,7 +73,7 @@ void Choose(const BuiltinCall& call, RValue& result) {
   result = call.arguments[pick];
 }
 
-constexpr BuiltinFunctionSpec kChoiceFunctions[] = {
+constexpr BuiltinFunctionDef kChoiceFunctions[] = {
     {"min", Min, kAnyArgumentCount},
     {"max", Max, kAnyArgumentCount},
     {"min3", Min, 3},
@@ -85,7 +85,7 @@ constexpr BuiltinFunctionSpec kChoiceFunctions[] = {
 
 }  // namespace
 
-std::span<const BuiltinFunctionSpec> ChoiceFunctionTable() {
+std::span<const BuiltinFunctionDef> ChoiceFunctionTable() {
   return kChoiceFunctions;
 }
 

@@ -175,7 +175,7 @@ void LogN(const BuiltinCall& call, RValue& result) {
   SetCheckedReal(result, std::log(RealArg(call, 1)) / std::log(RealArg(call, 0)), "logn");
 }
 
-constexpr BuiltinFunctionSpec kMathFunctions[] = {
+constexpr BuiltinFunctionDef kMathFunctions[] = {
     {"is_real", IsReal, 1},
     {"is_string", IsString, 1},
     {"random", Random, 1},
@@ -212,7 +212,7 @@ constexpr BuiltinFunctionSpec kMathFunctions[] = {
 
 }  // namespace
 
-std::span<const BuiltinFunctionSpec> MathFunctionTable() {
+std::span<const BuiltinFunctionDef> MathFunctionTable() {
   return kMathFunctions;
 }
 

@@ -44,7 +44,7 @@ void LengthDirY(const BuiltinCall& call, RValue& result) {
   SetReal(result, SnapToWhole(-RealArg(call, 0) * std::sin(angle)));
 }
 
-constexpr BuiltinFunctionSpec kGeometryFunctions[] = {
+constexpr BuiltinFunctionDef kGeometryFunctions[] = {
     {"point_distance", PointDistance, 4},
     {"point_direction", PointDirection, 4},
     {"lengthdir_x", LengthDirX, 2},
@@ -53,7 +53,7 @@ constexpr BuiltinFunctionSpec kGeometryFunctions[] = {
 
 }  // namespace
 
-std::span<const BuiltinFunctionSpec> GeometryFunctionTable() {
+std::span<const BuiltinFunctionDef> GeometryFunctionTable() {
   return kGeometryFunctions;
 }
 

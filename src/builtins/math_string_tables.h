@@ -8,10 +8,10 @@
 
 namespace vrun {
 
-std::span<const BuiltinFunctionSpec> MathFunctionTable();        // is_real .. logn
-std::span<const BuiltinFunctionSpec> ChoiceFunctionTable();      // min .. choose
-std::span<const BuiltinFunctionSpec> ConversionFunctionTable();  // real .. ord
-std::span<const BuiltinFunctionSpec> StringFunctionTable();      // string_length .. string_count
-std::span<const BuiltinFunctionSpec> GeometryFunctionTable();    // point_distance .. lengthdir_y
+std::span<const BuiltinFunctionDef> MathFunctionTable();        // is_real .. logn
+std::span<const BuiltinFunctionDef> ChoiceFunctionTable();      // min .. choose
+std::span<const BuiltinFunctionDef> ConversionFunctionTable();  // real .. ord
+std::span<const BuiltinFunctionDef> StringFunctionTable();      // string_length .. string_count
+std::span<const BuiltinFunctionDef> GeometryFunctionTable();    // point_distance .. lengthdir_y
 
 }  // namespace vrun

@@ -65,14 +65,14 @@ void Ord(const BuiltinCall& call, RValue& result) {
   SetReal(result, text.empty() ? 0.0 : static_cast<unsigned char>(text[0]));
 }
 
-constexpr BuiltinFunctionSpec kConversionFunctions[] = {
+constexpr BuiltinFunctionDef kConversionFunctions[] = {
     {"real", Real, 1}, {"string", String, 1}, {"string_format", StringFormat, 3},
     {"chr", Chr, 1},   {"ord", Ord, 1},
 };
 
 }  // namespace
 
-std::span<const BuiltinFunctionSpec> ConversionFunctionTable() {
+std::span<const BuiltinFunctionDef> ConversionFunctionTable() {
   return kConversionFunctions;
 }
 

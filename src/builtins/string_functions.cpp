@@ -189,7 +189,7 @@ void StringCount(const BuiltinCall& call, RValue& result) {
   SetReal(result, static_cast<double>(CountOccurrences(TextArg(call, 1), TextArg(call, 0))));
 }
 
-constexpr BuiltinFunctionSpec kStringFunctions[] = {
+constexpr BuiltinFunctionDef kStringFunctions[] = {
     {"string_length", StringLength, 1},   {"string_pos", StringPos, 2},
     {"string_copy", StringCopy, 3},       {"string_char_at", StringCharAt, 2},
     {"string_delete", StringDelete, 3},   {"string_insert", StringInsert, 3},
@@ -202,7 +202,7 @@ constexpr BuiltinFunctionSpec kStringFunctions[] = {
 
 }  // namespace
 
-std::span<const BuiltinFunctionSpec> StringFunctionTable() {
+std::span<const BuiltinFunctionDef> StringFunctionTable() {
   return kStringFunctions;
 }
 

@@ -92,10 +92,10 @@ std::vector<std::string> RegisterFamilies(FunctionTable& table,
 
   std::vector<std::string> problems;
   for (const FamilyTable* family : ordered) {
-    for (const BuiltinFunctionSpec& spec : family->functions) {
-      const RegisterOutcome outcome = table.Register(spec.name, spec.routine, spec.argumentCount);
+    for (const BuiltinFunctionDef& entry : family->functions) {
+      const RegisterOutcome outcome = table.Register(entry.name, entry.routine, entry.argumentCount);
       if (outcome != RegisterOutcome::Registered) {
-        problems.push_back(std::string(spec.name) + ": " +
+        problems.push_back(std::string(entry.name) + ": " +
                            std::string(DescribeRegisterOutcome(outcome)));
       }
     }

@@ -30,7 +30,7 @@ struct BuiltinFunctionEntry {
 };
 
 // One line of a family's registration table.
-struct BuiltinFunctionSpec {
+struct BuiltinFunctionDef {
   std::string_view name;
   BuiltinRoutine routine;
   int argumentCount;
@@ -107,7 +107,7 @@ enum class FunctionFamily {
 
 struct FamilyTable {
   FunctionFamily family;
-  std::span<const BuiltinFunctionSpec> functions;
+  std::span<const BuiltinFunctionDef> functions;
 };
 
 // Registers the tables ordered by family (tables of one family keep the order given).

@@ -69,10 +69,10 @@ TEST(FunctionRegistry, CallsStartFromRealZero) {
 }
 
 TEST(FunctionRegistry, FamiliesRegisterInTheirFixedOrder) {
-  const BuiltinFunctionSpec math[] = {{"round", ReturnsSeven, 1}, {"sqrt", ReturnsSeven, 1}};
-  const BuiltinFunctionSpec strings[] = {{"string_length", ReturnsSeven, 1}};
-  const BuiltinFunctionSpec actions[] = {{"action_move", ReturnsSeven, 2}};
-  const BuiltinFunctionSpec sound[] = {{"sound_play", ReturnsSeven, 1}, {"round", ReturnsSeven, 1}};
+  const BuiltinFunctionDef math[] = {{"round", ReturnsSeven, 1}, {"sqrt", ReturnsSeven, 1}};
+  const BuiltinFunctionDef strings[] = {{"string_length", ReturnsSeven, 1}};
+  const BuiltinFunctionDef actions[] = {{"action_move", ReturnsSeven, 2}};
+  const BuiltinFunctionDef sound[] = {{"sound_play", ReturnsSeven, 1}, {"round", ReturnsSeven, 1}};
   // Listed out of order on purpose: the family number decides, tables of one family keep
   // the order given.
   const FamilyTable families[] = {
