@@ -32,7 +32,7 @@ TEST(GameFile, WrittenGameReadsBackEqual) {
   package.folderName = "temp12";
   package.seed = 123456;
   CExtensionFile script;
-  script.fileName = "tools.gml";
+  script.fileName = "tools.script";
   script.kind = 2;
   script.contents = Bytes{'#', 'd', 'e', 'f', 'i', 'n', 'e', ' ', 'f', '\r', '\n', 'r', '\r'};
   script.functions.push_back({.name = "f", .externalName = "f", .code = "r\r\n"});
