@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/eval.h"
 #include "app/game_location.h"
 #include "app/load_progress.h"
 #include "platform/clock.h"
@@ -100,11 +101,9 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
 }  // namespace
 
 int RunGame(const RunOptions& options) {
-  SetMessageOutput(options.headless ? MessageOutput::StandardError : MessageOutput::Dialog);
-  if (!options.evalFile.empty()) {
-    ShowMessage("--eval is not available yet: this build has no script engine.");
-    return 1;
-  }
+  bool quiet = options.headless || !options.evalFile.empty();
+  SetMessageOutput(quiet ? MessageOutput::StandardError : MessageOutput::Dialog);
+  if (!options.evalFile.empty()) return RunEval(options.evalFile);
 
   Run run;
   run.tempFolder = TempFolder::Create(TempFolderOptions::FromEnvironment(),

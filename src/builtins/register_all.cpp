@@ -2,6 +2,7 @@
 // not matter across families (the family number decides), only within one family.
 #include "builtins/register_all.h"
 
+#include "builtins/debug_functions.h"
 #include "builtins/math_string_tables.h"
 
 namespace vrun {
@@ -13,6 +14,7 @@ std::vector<std::string> RegisterAllBuiltins(FunctionTable& table) {
       {FunctionFamily::MathAndStrings, ConversionFunctionTable()},
       {FunctionFamily::MathAndStrings, StringFunctionTable()},
       {FunctionFamily::MathAndStrings, GeometryFunctionTable()},
+      {FunctionFamily::EventsAndOther, DebugFunctionTable()},
   };
   return RegisterFamilies(table, families);
 }

@@ -15,8 +15,22 @@ namespace {
 MessageOutput gOutput = MessageOutput::StandardError;
 std::string gTitle = "vrun";
 
+// Line breaks in the system's texts are CR (sometimes CR LF); a terminal wants LF.
+std::string WithLinuxLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+      out += '\n';
+    }
+  }
+  return out;
+}
+
 void WriteToStandardError(std::string_view text) {
-  std::string utf8 = Cp1252ToUtf8(text);
+  std::string utf8 = Cp1252ToUtf8(WithLinuxLineBreaks(text));
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);

@@ -1,0 +1,54 @@
+// vrun --eval as a user runs it: the program's debug messages on standard output, errors on
+// standard error, and the exit status.
+#include <gtest/gtest.h>
+
+#include "support/game_builder.h"
+#include "support/run_program.h"
+
+namespace vrun {
+namespace {
+
+test::ProgramResult Eval(const std::string& name, const std::string& code) {
+  std::string path = test::WriteTempFile(name, Bytes(code.begin(), code.end()));
+  return test::RunProgram(std::string(VRUN_BINARY) + " --eval " + test::Quote(path));
+}
+
+TEST(VrunEval, RunsTheProgramAndPrintsDebugMessages) {
+  test::ProgramResult result =
+      Eval("ok.txt",
+           "x = 3;\r\n"
+           "y = x * 2 + 0.5;\r\n"
+           "show_debug_message(y)\r\n"
+           "show_debug_message(\"sum \" + string(x + y))\r\n"
+           "repeat (3) { show_debug_message(string_repeat(\"ab\", 2)) }\r\n");
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "6.50\nsum 9.50\nabab\nabab\nabab\n");
+  EXPECT_EQ(result.standardError, "");
+}
+
+TEST(VrunEval, RunTimeErrorsAreShownAndEndOnlyTheCode) {
+  test::ProgramResult result = Eval("runtime.txt",
+                                    "show_debug_message(\"before\")\r\n"
+                                    "z = 1 / (argument0 - 0);\r\n"
+                                    "show_debug_message(\"after\")\r\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardOutput, "before\n");
+  EXPECT_NE(result.standardError.find("Division by 0."), std::string::npos);
+}
+
+TEST(VrunEval, CompileErrorsExitWithOne) {
+  test::ProgramResult result = Eval("bad.txt", "x = 1;\r\ny = ;");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(result.standardError.rfind("Error in code at line 2:\n", 0), 0u)
+      << result.standardError;
+  EXPECT_NE(result.standardError.find("at position 6: Unexpected symbol in expression.\n"),
+            std::string::npos);
+
+  test::ProgramResult missing =
+      test::RunProgram(std::string(VRUN_BINARY) + " --eval /nonexistent/code.txt");
+  EXPECT_EQ(missing.exitStatus, 1);
+}
+
+}  // namespace
+}  // namespace vrun
