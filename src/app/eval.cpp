@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "app/script_setup.h"
-#include "builtins/debug_functions.h"
 #include "platform/messages.h"
 #include "script/compiled_code.h"
 #include "script/instance_access.h"
@@ -25,11 +24,7 @@ int RunEval(const std::string& path) {
   text << in.rdbuf();
 
   if (!SetUpScriptEngine()) return 1;
-  SetDebugMessageSink([](std::string_view message) {
-    std::fwrite(message.data(), 1, message.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-  });
+  SendDebugMessagesToStandardOutput();
   // Errors are shown and the run goes on, as the error window's Ignore would have it.
   ScopedRuntimeErrorHandler errors(
       [](std::string_view message, bool /*fatal*/) { ShowMessage(message); });

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "script/lexer_resolve.h"
 #include "script/parser.h"
@@ -13,6 +15,13 @@ namespace vrun {
 // Registers the built-in variables, constants and functions; false (after showing why) when
 // a table refuses an entry, which is a fault of the program itself.
 bool SetUpScriptEngine();
+
+// Compiles and runs each non-empty piece of library initialization code on a temporary
+// instance. A piece that does not compile is a fatal error; false then.
+bool RunLibraryInitCode(const std::vector<std::string>& pieces);
+
+// Writes show_debug_message's text and a line end to standard output.
+void SendDebugMessagesToStandardOutput();
 
 // Names as game code sees them: built-in functions, constants and variables. Scripts,
 // extension functions and resources join later.

@@ -11,6 +11,7 @@
 #include "app/eval.h"
 #include "app/game_location.h"
 #include "app/load_progress.h"
+#include "app/script_setup.h"
 #include "platform/clock.h"
 #include "platform/game_window.h"
 #include "platform/input_state.h"
@@ -19,6 +20,8 @@
 #include "runner/secure_mode.h"
 #include "runner/temp_folder.h"
 #include "runtime/game_loop.h"
+#include "script/random.h"
+#include "script/runtime_errors.h"
 
 namespace vrun {
 
@@ -62,6 +65,7 @@ bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
   // Steps whose subsystems have nothing to prepare yet still show their progress.
   progress.Progress(55, "Preparing extension pacakges");
   progress.Progress(60, "Preparing constants");
+  if (!SetUpScriptEngine()) return false;
   progress.Progress(61, "Preparing triggers");
   progress.Progress(62, "Compiling scripts");
   progress.Progress(70, "Compiling time line actions");
@@ -94,6 +98,16 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
   loopOptions.gameId = run.game.gameId;
   loopOptions.frameLimit = options.frames;
   CGameLoop loop(*run.clock, *run.window, run.input, run.game.settings, loopOptions);
+  if (options.headless || run.game.debugMode) SendDebugMessagesToStandardOutput();
+  // Errors are shown; a fatal one ends the game after the current step.
+  ScopedRuntimeErrorHandler errors([&loop](std::string_view message, bool fatal) {
+    ShowMessage(message);
+    if (fatal) loop.State().pendingCode = kPendingFatalError;
+  });
+  loop.Hooks().seedRandom = [&options](std::uint32_t clockSeed) {
+    GameRandom().SetSeed(options.seed.value_or(clockSeed));
+  };
+  loop.Hooks().runLibraryInitCode = [&run] { RunLibraryInitCode(run.game.libraryInitCode); };
   LoopExit exit = loop.Start();
   return exit == LoopExit::FatalError ? 1 : 0;
 }

@@ -63,6 +63,8 @@ void CGameLoop::GameInit() {
   const std::uint32_t seed = clock_.SeedFromClock();
   if (hooks_.seedRandom) hooks_.seedRandom(seed);
   Call(hooks_.runLibraryInitCode);
+  // A fatal error in the library code ends the game before its first room.
+  if (state_.pendingCode == kPendingFatalError) return;
   if (hooks_.initExtensions && !hooks_.initExtensions()) {
     // The game does not start: the main loop ends it at once.
     if (state_.pendingCode == kPendingNone) state_.pendingCode = kPendingFatalError;

@@ -77,6 +77,25 @@ TEST(VrunStartup, EveryLoadFailureShowsItsMessage) {
   EXPECT_EQ(missing.standardError, "Error: Cannot read the game file.\n");
 }
 
+TEST(VrunStartup, LibraryInitCodeRunsAtGameStart) {
+  GameData game = SmallGame();
+  game.libraryInitCode = {"", "show_debug_message(\"init \" + string(2 + 2))"};
+  std::string path = test::WriteTempFile("init.vgame", BuildGameFile(game));
+  test::ProgramResult result = RunHeadless(path, "--frames 2");
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "init 4\n");
+
+  game.libraryInitCode = {"x = ;"};
+  path = test::WriteTempFile("badinit.vgame", BuildGameFile(game));
+  result = RunHeadless(path, "--frames 2");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardError.rfind("COMPILATION ERROR in library initialization code\n"
+                                       "Error in code at line 1:",
+                                       0),
+            0u)
+      << result.standardError;
+}
+
 TEST(VrunStartup, WrongCommandLineExitsWithTwo) {
   EXPECT_EQ(RunProgram(std::string(VRUN_BINARY) + " --no-such-option").exitStatus, 2);
   EXPECT_EQ(RunProgram(std::string(VRUN_BINARY) + " --frames x game").exitStatus, 2);
