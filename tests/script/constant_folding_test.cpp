@@ -16,11 +16,8 @@ namespace {
 
 using testing::CompileOutcome;
 using testing::CompileText;
-
-struct ShapeCase {
-  std::string text;
-  std::string tree;
-};
+using testing::ExpectShapes;
+using testing::ShapeCase;
 
 TEST(ConstantFolding, LocalsAndSelectors) {
   const std::vector<ShapeCase> cases = {
@@ -38,11 +35,7 @@ TEST(ConstantFolding, LocalsAndSelectors) {
       {"a.x = 1", "(block (= (var x -6.a) 1))"},
       {"other.x[1] = 0", "(block (= (var x -2 1) 0))"},
   };
-  for (const ShapeCase& c : cases) {
-    const CompileOutcome outcome = CompileText(c.text);
-    EXPECT_TRUE(outcome.ok) << c.text << " -> " << outcome.error.message;
-    EXPECT_EQ(outcome.tree, c.tree) << c.text;
-  }
+  ExpectShapes(cases, false);
 }
 
 TEST(ConstantFolding, FoldsConstantOperands) {
@@ -63,11 +56,7 @@ TEST(ConstantFolding, FoldsConstantOperands) {
       {"-a", "(- -6.a)"},
       {"f(1 + 1)", "(call f 2)"},
   };
-  for (const ShapeCase& c : cases) {
-    const CompileOutcome outcome = CompileText(c.text, true);
-    EXPECT_TRUE(outcome.ok) << c.text << " -> " << outcome.error.message;
-    EXPECT_EQ(outcome.tree, c.tree) << c.text;
-  }
+  ExpectShapes(cases, true);
 }
 
 TEST(ConstantFolding, ConstantExpressionKeepsItsValue) {

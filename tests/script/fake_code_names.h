@@ -3,6 +3,8 @@
 // get variable ids from 100000 upwards. Trees print with the names, not the ids.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +88,21 @@ inline CompileOutcome CompileText(std::string_view text, bool asExpression = fal
   outcome.kind = code.Kind();
   if (outcome.ok) outcome.tree = DescribeTree(code.Tree(), code.Root(), names.Names());
   return outcome;
+}
+
+// Source text and the printed tree it must compile to.
+struct ShapeCase {
+  std::string text;
+  std::string tree;
+};
+
+inline void ExpectShapes(const std::vector<ShapeCase>& cases, bool asExpression) {
+  for (const ShapeCase& c : cases) {
+    const CompileOutcome outcome = CompileText(c.text, asExpression);
+    EXPECT_TRUE(outcome.ok) << c.text << " -> " << outcome.error.message << " at "
+                            << outcome.error.position;
+    EXPECT_EQ(outcome.tree, c.tree) << c.text;
+  }
 }
 
 }  // namespace vrun::testing

@@ -15,20 +15,8 @@ namespace {
 
 using testing::CompileOutcome;
 using testing::CompileText;
-
-struct ShapeCase {
-  std::string text;
-  std::string tree;
-};
-
-void ExpectShapes(const std::vector<ShapeCase>& cases, bool asExpression) {
-  for (const ShapeCase& c : cases) {
-    const CompileOutcome outcome = CompileText(c.text, asExpression);
-    EXPECT_TRUE(outcome.ok) << c.text << " -> " << outcome.error.message << " at "
-                            << outcome.error.position;
-    EXPECT_EQ(outcome.tree, c.tree) << c.text;
-  }
-}
+using testing::ExpectShapes;
+using testing::ShapeCase;
 
 TEST(Parser, StatementShapes) {
   ExpectShapes(
