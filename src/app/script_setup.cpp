@@ -6,6 +6,7 @@
 #include "builtins/debug_functions.h"
 #include "builtins/register_all.h"
 #include "platform/messages.h"
+#include "resources/script_record.h"
 #include "script/builtin_variables.h"
 #include "script/compiled_code.h"
 #include "script/constants.h"
@@ -13,6 +14,7 @@
 #include "script/instance_access.h"
 #include "script/interpreter.h"
 #include "script/runtime_errors.h"
+#include "script/script_table.h"
 #include "script/variable_names.h"
 
 namespace vrun {
@@ -44,10 +46,56 @@ bool RunLibraryInitCode(const std::vector<std::string>& pieces) {
     }
     TemporaryInstanceAccess instances;
     Interpreter interpreter(instances);
+    ConnectScriptTable(interpreter);
     RValue result;
     interpreter.ExecuteCode(instances.Instance(), instances.Instance(), code, result);
   }
   return true;
+}
+
+bool LoadScripts(const RawResourceTable& records) {
+  CScriptTable& scripts = Scripts();
+  scripts.Clear();
+  for (std::size_t i = 0; i < records.slots.size(); ++i) {
+    const auto& slot = records.slots[i];
+    if (!slot) continue;
+    std::optional<std::string> text = ReadScriptRecord(slot->record);
+    if (!text) {
+      ShowMessage("Error: Error in resource data.");
+      return false;
+    }
+    scripts.Set(static_cast<int>(i), slot->name, *text);
+  }
+  return true;
+}
+
+ConstantEvaluator GameConstantEvaluator() {
+  return [](std::string_view valueText) -> std::optional<RValue> {
+    GameNameResolver names;
+    CCode code(valueText, true);
+    CompileError error;
+    if (!code.Compile(names, names, error)) return std::nullopt;
+    TemporaryInstanceAccess instances;
+    Interpreter interpreter(instances);
+    ConnectScriptTable(interpreter);
+    RValue value;
+    if (!interpreter.EvaluateCode(instances.Instance(), instances.Instance(), code, value)) {
+      return std::nullopt;
+    }
+    return value;
+  };
+}
+
+bool DefineGameConstants(const GameData& game) {
+  const ConstantEvaluator evaluate = GameConstantEvaluator();
+  const ConstantMessageSink show = [](std::string_view message) { ShowMessage(message); };
+  Constants().DefineExtensionConstants(game.extensions, evaluate, show);
+  return Constants().DefineUserConstants(game.constants, evaluate, show);
+}
+
+bool CompileScripts() {
+  GameNameResolver names;
+  return Scripts().CompileAll(names, names);
 }
 
 void SendDebugMessagesToStandardOutput() {
@@ -59,13 +107,22 @@ void SendDebugMessagesToStandardOutput() {
 }
 
 std::optional<std::int32_t> GameNameResolver::FindCallable(std::string_view name) {
-  int index = BuiltinFunctions().Find(name);
+  // Scripts come first, so a script named like a built-in function replaces it.
+  const int script = Scripts().Find(name);
+  if (script >= 0) return kScriptIndexBase + script;
+  const int index = BuiltinFunctions().Find(name);
   if (index < 0) return std::nullopt;
   return index;
 }
 
 std::optional<RValue> GameNameResolver::FindConstant(std::string_view name) {
-  return Constants().FindConstant(name);
+  const ResourceNameLookup resources =
+      [](std::string_view resource) -> std::optional<std::int32_t> {
+    const int script = Scripts().Find(resource);
+    if (script >= 0) return script;
+    return std::nullopt;
+  };
+  return FindNamedValue(name, resources, Constants());
 }
 
 std::int32_t GameNameResolver::VariableIdOf(std::string_view name) {
@@ -73,6 +130,8 @@ std::int32_t GameNameResolver::VariableIdOf(std::string_view name) {
 }
 
 int GameNameResolver::ArgumentCount(std::int32_t callableIndex) {
+  if (callableIndex >= kExtensionIndexBase) return kNoArgumentCount;
+  if (callableIndex >= kScriptIndexBase) return kAnyArgumentCount;
   return BuiltinArgumentCount(callableIndex);
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/game_data.h"
+#include "script/constants.h"
 #include "script/lexer_resolve.h"
 #include "script/parser.h"
 
@@ -20,11 +22,24 @@ bool SetUpScriptEngine();
 // instance. A piece that does not compile is a fatal error; false then.
 bool RunLibraryInitCode(const std::vector<std::string>& pieces);
 
+// Fills the game's script table from the stored script records. A damaged record shows
+// "Error: Error in resource data." and gives false.
+bool LoadScripts(const RawResourceTable& records);
+
+// The game's constants: those of its extension packages (a failure is shown and skipped),
+// then its user constants (the first failure stops, false). Value texts are evaluated as
+// expressions on a temporary instance.
+bool DefineGameConstants(const GameData& game);
+ConstantEvaluator GameConstantEvaluator();
+
+// Compiles every script of the table; the first failure is a fatal error, false then.
+bool CompileScripts();
+
 // Writes show_debug_message's text and a line end to standard output.
 void SendDebugMessagesToStandardOutput();
 
-// Names as game code sees them: built-in functions, constants and variables. Scripts,
-// extension functions and resources join later.
+// Names as game code sees them: scripts, then built-in functions, as callables; script names,
+// then constants, as values; variables. Extension functions and other resources join later.
 class GameNameResolver : public TokenNameResolver, public CallableArgumentCounts {
  public:
   std::optional<std::int32_t> FindCallable(std::string_view name) override;

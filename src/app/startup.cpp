@@ -64,10 +64,19 @@ bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
 
   // Steps whose subsystems have nothing to prepare yet still show their progress.
   progress.Progress(55, "Preparing extension pacakges");
-  progress.Progress(60, "Preparing constants");
   if (!SetUpScriptEngine()) return false;
+  if (!LoadScripts(run.game.scripts)) return false;
+  progress.Progress(60, "Preparing constants");
+  if (!DefineGameConstants(run.game)) {
+    ShowMessage("Failed to define the constants.");
+    return false;
+  }
   progress.Progress(61, "Preparing triggers");
   progress.Progress(62, "Compiling scripts");
+  if (!CompileScripts()) {
+    ShowMessage("Failed to compile the scripts.");
+    return false;
+  }
   progress.Progress(70, "Compiling time line actions");
   progress.Progress(72, "Compiling object actions");
   progress.Progress(80, "Preparing sounds");

@@ -81,7 +81,7 @@ class TreePass {
     if (operand.kind != NodeKind::Constant) return true;
     RValue value = operand.value;
     const OperatorError result = ApplyUnary(static_cast<Operator>(node.argument), value);
-    if (result != OperatorError::None) return Fail(node.position, OperatorErrorMessage(result));
+    if (result != OperatorError::None) return Fail(operand.position, OperatorErrorMessage(result));
     tree_.MakeConstant(index, std::move(value));
     return true;
   }
@@ -94,7 +94,7 @@ class TreePass {
     RValue value = left.value;
     const OperatorError result =
         ApplyBinary(static_cast<Operator>(node.argument), value, right.value);
-    if (result != OperatorError::None) return Fail(node.position, OperatorErrorMessage(result));
+    if (result != OperatorError::None) return Fail(right.position, OperatorErrorMessage(result));
     tree_.MakeConstant(index, std::move(value));
     return true;
   }

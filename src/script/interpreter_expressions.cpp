@@ -31,7 +31,8 @@ bool Interpreter::EvaluateNode(CodeContext& context, const RToken& node, RValue&
       if (!EvaluateExpression(context, tree.Child(node, 0), out)) return false;
       const OperatorError error = ApplyUnary(static_cast<Operator>(node.argument), out);
       if (error == OperatorError::None) return true;
-      Fail(context, node.position, OperatorErrorMessage(error));
+      // Operator errors point at the operand.
+      Fail(context, tree.Node(tree.Child(node, 0)).position, OperatorErrorMessage(error));
       return false;
     }
     case NodeKind::Binary: {
@@ -46,7 +47,8 @@ bool Interpreter::EvaluateNode(CodeContext& context, const RToken& node, RValue&
       }
       const OperatorError error = ApplyBinary(static_cast<Operator>(node.argument), out, right);
       if (error == OperatorError::None) return true;
-      Fail(context, node.position, OperatorErrorMessage(error));
+      // Operator errors point at the right operand.
+      Fail(context, tree.Node(tree.Child(node, 1)).position, OperatorErrorMessage(error));
       return false;
     }
     default:

@@ -142,7 +142,7 @@ StatementOutcome Interpreter::ExecuteAssignment(CodeContext& context, const RTok
     }
     const OperatorError error = ApplyBinary(op, current, value);
     if (error != OperatorError::None) {
-      return Fail(context, node.position, OperatorErrorMessage(error));
+      return Fail(context, target.position, OperatorErrorMessage(error));
     }
     value = std::move(current);
   }

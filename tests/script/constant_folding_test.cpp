@@ -68,6 +68,7 @@ TEST(ConstantFolding, ConstantExpressionKeepsItsValue) {
   EXPECT_EQ(code.ConstantValue(), RValue::String("ababab"));
 }
 
+// Operator errors point at the right operand (the operand of a unary operator).
 struct ErrorCase {
   std::string text;
   std::string message;
@@ -76,16 +77,16 @@ struct ErrorCase {
 
 TEST(ConstantFolding, ErrorsStopTheCompile) {
   const std::vector<ErrorCase> cases = {
-      {"x = 1/0", "Division by 0.", 6},
-      {"x = 1 mod 0", "Modulo by 0.", 7},
-      {"x = 2 + 3 div 0", "Division by 0.", 11},
-      {"x = \"a\" - 1", OperatorErrorMessage(OperatorError::SubtractType), 9},
-      {"x = -\"a\"", OperatorErrorMessage(OperatorError::UnaryType), 5},
-      {"x = 1 < \"a\"", OperatorErrorMessage(OperatorError::Compare), 7},
+      {"x = 1/0", "Division by 0.", 7},
+      {"x = 1 mod 0", "Modulo by 0.", 11},
+      {"x = 2 + 3 div 0", "Division by 0.", 15},
+      {"x = \"a\" - 1", OperatorErrorMessage(OperatorError::SubtractType), 11},
+      {"x = -\"a\"", OperatorErrorMessage(OperatorError::UnaryType), 6},
+      {"x = 1 < \"a\"", OperatorErrorMessage(OperatorError::Compare), 9},
       {"\"s\".x = 1", "Left hand side must be a real value.", 5},
       {"x = (\"s\" + \"t\").y", "Left hand side must be a real value.", 17},
       // Folding walks in source order: the first error is the one reported.
-      {"x = 1/0; y = 1 mod 0", "Division by 0.", 6},
+      {"x = 1/0; y = 1 mod 0", "Division by 0.", 7},
   };
   for (const ErrorCase& c : cases) {
     const CompileOutcome outcome = CompileText(c.text);

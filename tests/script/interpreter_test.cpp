@@ -143,7 +143,7 @@ struct ErrorCase {
 
 TEST_F(InterpreterTest, RunTimeErrorsGiveTheLanguageMessages) {
   const ErrorCase cases[] = {
-      {"a = 1;\nb = a / 0", "Division by 0.", 14},
+      {"a = 1;\nb = a / 0", "Division by 0.", 16},
       {"a = b + 1", "Unknown variable b", 5},
       {"a[3] = 1; c = a[4]", "Unknown variable a or array index out of bounds", 15},
       {"a = 1; c = a[1, 0]", "Unknown variable a or array index out of bounds", 0},
