@@ -51,6 +51,8 @@ TEST(VpackProject, FolderIsReadableForPeople) {
   EXPECT_TRUE(fs::exists(root / "extensions" / "tools-2" / "package.json"));
   EXPECT_TRUE(fs::exists(root / "sounds" / "0-snd%2Fjump.bin"));
   EXPECT_TRUE(fs::exists(root / "triggers" / "0.bin"));
+  EXPECT_EQ(ReadText(root / "scripts" / "3-scr_text.txt"), "x = \"caf\xC3\xA9\";\r\nreturn x;");
+  EXPECT_TRUE(fs::exists(root / "scripts" / "0-scr_main.bin"));
   std::string index = ReadText(root / "sounds" / "index.json");
   EXPECT_NE(index.find("\"name\": \"caf\xC3\xA9\xC2\x81\""), std::string::npos) << index;
   EXPECT_NE(ReadText(root / "backgrounds" / "index.json").find("null"), std::string::npos);

@@ -100,6 +100,13 @@ inline Bytes BytesOf(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
 
+inline Bytes ScriptRecordOf(const std::string& text) {
+  CStream stream;
+  stream.WriteInteger(800);
+  stream.WriteString(text);
+  return stream.Content();
+}
+
 inline RawResource Raw(const std::string& name, const std::string& record) {
   return RawResource{name, BytesOf(record)};
 }
@@ -204,7 +211,9 @@ inline GameData FullGame() {
   game.sounds.slots.push_back(Raw("empty record", ""));
   game.backgrounds.slots = {std::nullopt};
   game.paths.slots = {Raw("path", "p")};
-  game.scripts.slots = {Raw("scr_main", "s"), std::nullopt, Raw("scr_main", "t")};
+  // A script record of code text alone is kept as text; anything else stays bytes.
+  RawResource scriptText{"scr_text", ScriptRecordOf("x = \"caf\xE9\";\r\nreturn x;")};
+  game.scripts.slots = {Raw("scr_main", "s"), std::nullopt, Raw("scr_main", "t"), scriptText};
   game.fonts.slots = {Raw("font", "f")};
   game.timeLines.slots = {Raw("timeline", "t")};
   game.objects.slots = {Raw("obj", "o")};

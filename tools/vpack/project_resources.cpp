@@ -1,6 +1,8 @@
 // The resource tables, kept as raw records until each kind has a reader of its own: one folder
 // per kind with index.json (the slots in order; null for an empty slot) and one .bin file of
-// record bytes per existing slot.
+// record bytes per existing slot. A script whose record is just its code text is kept as a
+// .txt file of that text instead, so scripts can be read and edited.
+#include "resources/script_record.h"
 #include "vpack/file_names.h"
 #include "vpack/game_fields.h"
 #include "vpack/project_io.h"
@@ -13,6 +15,26 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kIndexFile = "index.json";
+constexpr std::string_view kScriptTextExtension = ".txt";
+
+bool IsScriptTable(const ResourceKind& kind) {
+  return kind.table == &GameData::scripts;
+}
+
+Bytes ScriptRecordOf(std::string_view text) {
+  CStream stream;
+  stream.WriteInteger(kScriptRecordVersion);
+  stream.WriteString(text);
+  return stream.Content();
+}
+
+// The code text of a script record that holds nothing else, so that writing the text back
+// gives the same bytes.
+std::optional<std::string> PlainScriptText(const Bytes& record) {
+  std::optional<std::string> text = ReadScriptRecord(record);
+  if (!text || ScriptRecordOf(*text) != record) return std::nullopt;
+  return text;
+}
 
 void WriteTable(const RawResourceTable& table, const ResourceKind& kind, const fs::path& folder) {
   CreateFolder(folder);
@@ -23,12 +45,18 @@ void WriteTable(const RawResourceTable& table, const ResourceKind& kind, const f
       index.push_back(nullptr);
       continue;
     }
-    std::string file = IndexedFileName(i, slot->name, ".bin");
+    const std::optional<std::string> scriptText =
+        IsScriptTable(kind) ? PlainScriptText(slot->record) : std::nullopt;
+    std::string file = IndexedFileName(i, slot->name, scriptText ? kScriptTextExtension : ".bin");
     Json entry = Json::object();
     if (kind.named) entry["name"] = ToUtf8(slot->name);
     entry["file"] = file;
     index.push_back(std::move(entry));
-    WriteFileBytes(folder / file, slot->record);
+    if (scriptText) {
+      WriteFileText(folder / file, ToUtf8(*scriptText));
+    } else {
+      WriteFileBytes(folder / file, slot->record);
+    }
   }
   WriteJsonFile(folder / kIndexFile, index);
 }
@@ -60,6 +88,10 @@ void ReadTable(const fs::path& folder, const ResourceKind& kind, RawResourceTabl
     }
     fields.Finish();
     resource.record = ReadFileBytes(folder / fs::path(fileName));
+    if (IsScriptTable(kind) && fs::path(fileName).extension() == kScriptTextExtension) {
+      resource.record = ScriptRecordOf(FromUtf8(
+          std::string(resource.record.begin(), resource.record.end()), where + ": " + fileName));
+    }
     table.slots.emplace_back(std::move(resource));
   }
 }
