@@ -96,6 +96,51 @@ TEST(VrunStartup, LibraryInitCodeRunsAtGameStart) {
       << result.standardError;
 }
 
+RawResource ScriptResource(const std::string& name, const std::string& code) {
+  CStream stream;
+  stream.WriteInteger(800);
+  stream.WriteString(code);
+  return RawResource{name, stream.Content()};
+}
+
+TEST(VrunStartup, ScriptsAndConstantsArePreparedBeforeTheGameStarts) {
+  GameData game = SmallGame();
+  game.constants = {{"BASE", "40"}, {"ANSWER", "BASE + 2"}};
+  game.scripts.slots = {ScriptResource("scr_show", "show_debug_message(argument0 + ANSWER);"),
+                        std::nullopt};
+  game.libraryInitCode = {"scr_show(100);"};
+  std::string path = test::WriteTempFile("scripts.vgame", BuildGameFile(game));
+  test::ProgramResult result = RunHeadless(path, "--frames 2");
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "142\n");
+
+  const struct {
+    std::vector<CConstantDef> constants;
+    std::string scriptCode;
+    std::string expectedError;
+  } failures[] = {
+      {{{"BASE", "40"}, {"2x", "1"}},
+       "",
+       "Constant name 2x  is not valid.\nFailed to define the constants.\n"},
+      {{{"BAD", "1 +"}},
+       "",
+       "Value for constant BAD  is not valid.\nFailed to define the constants.\n"},
+      {{},
+       "x = ;",
+       "COMPILATION ERROR in Script: scr_show\nError in code at line 1:\n   x = ;\n      ^\n"
+       "at position 5: Unexpected symbol in expression.\nFailed to compile the scripts.\n"},
+  };
+  for (const auto& failure : failures) {
+    game.constants = failure.constants;
+    game.scripts.slots = {ScriptResource("scr_show", failure.scriptCode)};
+    path = test::WriteTempFile("badscripts.vgame", BuildGameFile(game));
+    result = RunHeadless(path, "--frames 2");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError, failure.expectedError);
+    EXPECT_EQ(result.standardOutput, "");
+  }
+}
+
 TEST(VrunStartup, WrongCommandLineExitsWithTwo) {
   EXPECT_EQ(RunProgram(std::string(VRUN_BINARY) + " --no-such-option").exitStatus, 2);
   EXPECT_EQ(RunProgram(std::string(VRUN_BINARY) + " --frames x game").exitStatus, 2);
