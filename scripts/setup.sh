@@ -6,9 +6,10 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   clang libclang-rt-dev
-  libsdl2-dev libepoxy-dev zlib1g-dev libstb-dev
+  libsdl2-dev libepoxy-dev zlib1g-dev libstb-dev libimgui-dev
   nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation2
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev liblua5.4-dev
   xvfb
 )
 
