@@ -7,6 +7,7 @@
 #include "script/code_position.h"
 #include "script/constant_folding.h"
 #include "script/lexer.h"
+#include "script/lowered_code.h"
 
 namespace vrun {
 
@@ -59,6 +60,16 @@ CCode::CCode(std::string_view text, bool asExpression)
   for (std::size_t i = 0; i < text.size(); ++i) {
     scrambledText_[i] = static_cast<char>(ScrambleCodeByte(static_cast<unsigned char>(text[i])));
   }
+}
+
+CCode::~CCode() = default;
+CCode::CCode(CCode&&) noexcept = default;
+CCode& CCode::operator=(CCode&&) noexcept = default;
+
+const lowered::LoweredCode* CCode::Lowered() const {
+  if (!compiled_ || kind_ == CodeKind::ConstantExpression) return nullptr;
+  if (!lowered_) lowered_ = LowerCode(*this);
+  return lowered_.get();
 }
 
 std::string CCode::GetText() const {

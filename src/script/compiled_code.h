@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@
 
 namespace vrun {
 
+namespace lowered {
+struct LoweredCode;
+}
+
 enum class CodeKind : std::int32_t {
   Program = 1,
   Expression = 2,
@@ -22,6 +27,9 @@ enum class CodeKind : std::int32_t {
 class CCode {
  public:
   CCode(std::string_view text, bool asExpression);
+  ~CCode();
+  CCode(CCode&&) noexcept;
+  CCode& operator=(CCode&&) noexcept;
 
   // Compiles the code. On failure `error` holds the first error and the code stays
   // uncompiled; the caller reports it (FormatError gives the system's message).
@@ -39,6 +47,9 @@ class CCode {
   NodeIndex Root() const { return tree_.Root(); }
   // The value of a ConstantExpression.
   const RValue& ConstantValue() const { return constant_; }
+  // The executable form of a compiled program or expression, made on first use and kept with
+  // the code; null for uncompiled and constant codes.
+  const lowered::LoweredCode* Lowered() const;
 
  private:
   CodeKind kind_;
@@ -46,6 +57,7 @@ class CCode {
   std::string scrambledText_;
   CodeTree tree_;
   RValue constant_;
+  mutable std::unique_ptr<lowered::LoweredCode> lowered_;
 };
 
 // The byte permutation the stored text goes through, and its inverse.

@@ -40,9 +40,4 @@ bool CGlobalStore::Load(CStream& stream) {
   return true;
 }
 
-CGlobalStore& GlobalStore() {
-  static CGlobalStore store;
-  return store;
-}
-
 }  // namespace vrun

@@ -48,8 +48,11 @@ class CGlobalStore {
   std::vector<std::uint8_t> marks_;
 };
 
-// The game's one global store.
-CGlobalStore& GlobalStore();
+// The game's one global store (inline: running code asks for it at every global variable).
+inline CGlobalStore& GlobalStore() {
+  static CGlobalStore store;
+  return store;
+}
 
 inline CVariableList& GlobalVariables() {
   return GlobalStore().Variables();

@@ -39,4 +39,9 @@ bool TemporaryInstanceAccess::WriteVariable(InstanceRef instance, std::int32_t i
   return variables_.SetValue(id, flatIndex, value);
 }
 
+CVariableList* TemporaryInstanceAccess::VariableListOf(InstanceRef instance, std::int32_t id) {
+  if (instance != Instance() || HoldsGlobalBuiltin(id)) return nullptr;
+  return &variables_;
+}
+
 }  // namespace vrun

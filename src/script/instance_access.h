@@ -44,11 +44,22 @@ class InstanceAccess {
 
   // A variable of an instance: built-in ids (below 10000) through the built-in variable table,
   // any other id through the instance's own variable list. Read is false when the element is
-  // not stored; write is false when it is refused (a read-only built-in).
+  // not stored; write is false when it is refused (a read-only built-in). Built-in variables of
+  // global scope ignore the instance; running code may read and write them through the table
+  // itself, handing it the instance's runtime counterpart.
   virtual bool ReadVariable(InstanceRef instance, std::int32_t id, std::int32_t flatIndex,
                             RValue& out) = 0;
   virtual bool WriteVariable(InstanceRef instance, std::int32_t id, std::int32_t flatIndex,
                              const RValue& value) = 0;
+
+  // The list that holds variable `id` of the instance when ReadVariable and WriteVariable
+  // would do nothing but GetValue and SetValue on it; null when they do more (a built-in
+  // variable of a runtime instance). Running code then reads and writes the list itself,
+  // remembering where each variable was found. The list must stay where it is while the
+  // instance exists.
+  virtual CVariableList* VariableListOf(InstanceRef /*instance*/, std::int32_t /*id*/) {
+    return nullptr;
+  }
 
   // The first instance of a list that is not destroyed, or an invalid ref.
   InstanceRef FirstOf(std::int32_t selector) {
@@ -78,6 +89,7 @@ class TemporaryInstanceAccess final : public InstanceAccess {
                     RValue& out) override;
   bool WriteVariable(InstanceRef instance, std::int32_t id, std::int32_t flatIndex,
                      const RValue& value) override;
+  CVariableList* VariableListOf(InstanceRef instance, std::int32_t id) override;
 
  private:
   bool HoldsGlobalBuiltin(std::int32_t id) const;

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "script/lowered_code.h"
 #include "script/runtime_errors.h"
 
 namespace vrun {
@@ -57,9 +58,20 @@ bool Interpreter::RunCode(InstanceRef self, InstanceRef other, const CCode& code
     Fail(context, 0, "Internal Error: Executing code for nil instance.");
     return false;
   }
+  if (code.Kind() == CodeKind::Program &&
+      code.Tree().Node(code.Root()).kind == NodeKind::EmptyProgram) {
+    return true;
+  }
+  if (form_ == ExecutionForm::Lowered) {
+    // The lowered form checks no depth as it runs: it runs only codes whose deepest node stays
+    // within the bound from here; deeper ones take the tree walker, which fails at the same
+    // node the same way.
+    const lowered::LoweredCode* form = code.Lowered();
+    if (form != nullptr && depth_ + form->maxDepth <= maxDepth_) {
+      return RunLowered(self, other, code, *form, result);
+    }
+  }
   if (code.Kind() == CodeKind::Expression) return EvaluateExpression(context, code.Root(), result);
-  const RToken& root = code.Tree().Node(code.Root());
-  if (root.kind == NodeKind::EmptyProgram) return true;
   // Exit, break and continue at the top level simply end the run.
   return ExecuteStatement(context, code.Root(), result) != StatementOutcome::Failed;
 }

@@ -1,26 +1,35 @@
-// The tree-walking interpreter: runs a compiled CCode for an instance. Statements give an
-// outcome that tells the enclosing statement how to go on; expressions give an RValue.
-// Variables go through the read and write rules of the language (locals, globals, selectors,
-// instances through InstanceAccess), operators through ApplyUnary/ApplyBinary, built-in calls
-// through the function table. A run-time error becomes the pending error (the first one of a
-// run wins); the caller formats it with the code's FormatError and reports it.
+// The interpreter: runs a compiled CCode for an instance. Codes normally run in their lowered
+// form (lowered_code.h, made once per code), whose nodes carry their routines and resolved
+// names; the tree walker here is the reference that form follows and the fallback for codes
+// nested deeper than the bound allows. Statements give an outcome that tells the enclosing
+// statement how to go on; expressions give an RValue. Variables go through the read and write
+// rules of the language (locals, globals, selectors, instances through InstanceAccess),
+// operators through ApplyUnary/ApplyBinary, built-in calls through the function table. A
+// run-time error becomes the pending error (the first one of a run wins); the caller formats
+// it with the code's FormatError and reports it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "script/code_context.h"
 #include "script/compiled_code.h"
 #include "script/function_registry.h"
 #include "script/instance_access.h"
+#include "script/interpreter_outcome.h"
 #include "script/value.h"
 
 namespace vrun {
 
-enum class StatementOutcome : std::uint8_t { Normal, Failed, Exit, Break, Continue };
+namespace lowered {
+struct LoweredCode;
+}
 
 // Nested statements, expressions and `with` bodies deeper than this fail the run with
 // kRunTooDeepMessage instead of exhausting the stack.
@@ -45,6 +54,10 @@ struct PendingCodeError {
 using ScriptCallHook = std::function<bool(std::int32_t callableIndex, CodeContext& caller,
                                           std::span<const RValue> arguments, RValue& result)>;
 
+// How RunCode runs a code: the lowered form (the normal way; a code nested deeper than the
+// bound allows falls back to the tree), or always the tree walker (a reference for tests).
+enum class ExecutionForm : std::uint8_t { Lowered, TreeWalker };
+
 class Interpreter {
  public:
   explicit Interpreter(InstanceAccess& instances,
@@ -59,6 +72,7 @@ class Interpreter {
   void SetVariableNamer(std::function<std::string(std::int32_t)> namer) {
     variableName_ = std::move(namer);
   }
+  void SetExecutionForm(ExecutionForm form) { form_ = form; }
 
   // Clears the pending error, then runs the code. False when the run failed.
   bool RunCode(InstanceRef self, InstanceRef other, const CCode& code, RValue& result);
@@ -69,7 +83,12 @@ class Interpreter {
   bool EvaluateCode(InstanceRef self, InstanceRef other, const CCode& code, RValue& result);
 
   const PendingCodeError& Pending() const { return pending_; }
-  void ClearPending() { pending_ = PendingCodeError{}; }
+  void ClearPending() {
+    pending_.pending = false;
+    pending_.code = nullptr;
+    pending_.position = 0;
+    pending_.message.clear();
+  }
   // Records an error unless one is already pending; always gives Failed.
   StatementOutcome Fail(const CodeContext& context, std::int32_t position, std::string message);
 
@@ -77,6 +96,8 @@ class Interpreter {
   StatementOutcome ExecuteStatement(CodeContext& context, NodeIndex node, RValue& result);
 
  private:
+  friend struct FastRun;  // the lowered form's routines
+
   struct VariableReference {
     std::int32_t selector = 0;
     std::int32_t id = 0;
@@ -115,6 +136,14 @@ class Interpreter {
   bool EvaluateCondition(CodeContext& context, NodeIndex node, std::string_view message,
                          bool& truth);
 
+  // interpreter_lowered.cpp: a run of the lowered form.
+  bool RunLowered(InstanceRef self, InstanceRef other, const CCode& code,
+                  const lowered::LoweredCode& form, RValue& result);
+  // Argument arrays of calls in progress: blocks of kMaxCallArguments values, all real 0 while
+  // free, handed out as a stack so that nested calls each get their own.
+  RValue* AcquireArguments();
+  void ReleaseArguments(std::size_t used);
+
   InstanceAccess& instances_;
   const FunctionTable& functions_;
   ScriptCallHook scriptCall_;
@@ -123,6 +152,9 @@ class Interpreter {
   PendingCodeError pending_;
   int depth_ = 0;
   int maxDepth_ = kMaxRunDepth;
+  ExecutionForm form_ = ExecutionForm::Lowered;
+  std::vector<std::unique_ptr<std::array<RValue, kMaxCallArguments>>> argumentBlocks_;
+  std::size_t argumentTop_ = 0;
 };
 
 }  // namespace vrun

@@ -237,7 +237,8 @@ OperatorError ApplyUnary(Operator op, RValue& value) {
   if (!value.IsReal()) return OperatorError::UnaryType;
   switch (op) {
     case Operator::Not:
-      SetTruth(value, !IsTrue(value.real));
+      // 1 only below 0.5: NaN is neither true nor below 0.5, so !NaN is 0 like NaN itself.
+      SetTruth(value, value.real < 0.5);
       break;
     case Operator::Minus:
       value.real = -value.real;

@@ -49,23 +49,45 @@ const char* ArrayIndexErrorMessage(ArrayIndexError error) {
   return "";
 }
 
+std::uint64_t CVariableList::NewStamp() {
+  // One thread runs all game code; the count cannot wrap in any real run.
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 RVariable& CVariableList::FindOrAppend(std::int32_t id) {
   if (RVariable* variable = FindVariable(id)) return *variable;
   RVariable& added = variables_.emplace_back();
   added.id = id;
+  stamp_ = NewStamp();
   return added;
 }
 
-RValue* CVariableList::ElementForWrite(std::int32_t id, std::int32_t flatIndex) {
-  if (flatIndex < 0 || flatIndex >= kFlatIndexLimit) return nullptr;
-  RVariable& variable = FindOrAppend(id);
+RValue* CVariableList::ElementForWrite(RVariable& variable, std::int32_t flatIndex) {
   if (flatIndex == 0) return &variable.value;
+  if (flatIndex < 0 || flatIndex >= kFlatIndexLimit) return nullptr;
   const auto row = static_cast<std::size_t>(flatIndex / kArrayIndexLimit);
   const auto column = static_cast<std::size_t>(flatIndex % kArrayIndexLimit);
   if (variable.rows.size() <= row) variable.rows.resize(row + 1);
   std::vector<RValue>& elements = variable.rows[row];
   if (elements.size() <= column) elements.resize(column + 1);
   return &elements[column];
+}
+
+RValue* CVariableList::ElementForWrite(std::int32_t id, std::int32_t flatIndex) {
+  if (flatIndex < 0 || flatIndex >= kFlatIndexLimit) return nullptr;
+  return ElementForWrite(FindOrAppend(id), flatIndex);
+}
+
+RValue* CVariableList::ElementForWrite(std::int32_t id, std::int32_t flatIndex,
+                                       VariableCache& cache) {
+  if (flatIndex < 0 || flatIndex >= kFlatIndexLimit) return nullptr;
+  RVariable* variable = FindVariable(id, cache);
+  if (variable == nullptr) {
+    variable = &FindOrAppend(id);
+    Remember(variable, cache);
+  }
+  return ElementForWrite(*variable, flatIndex);
 }
 
 bool CVariableList::SetValue(std::int32_t id, std::int32_t flatIndex, RValue value) {
@@ -115,7 +137,7 @@ void CVariableList::SaveToStream(CStream& stream) const {
 
 bool CVariableList::LoadFromStream(CStream& stream) {
   if (stream.ReadInteger() != kStreamVersion) {
-    variables_.clear();
+    Clear();
     return false;
   }
   std::vector<RVariable> loaded;
@@ -131,6 +153,7 @@ bool CVariableList::LoadFromStream(CStream& stream) {
     return true;
   });
   variables_ = std::move(loaded);
+  stamp_ = NewStamp();
   return true;
 }
 

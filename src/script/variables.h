@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "script/value.h"
@@ -39,10 +40,42 @@ struct RVariable {
   std::vector<std::vector<RValue>> rows;  // every other element, by row and column
 };
 
+// Where one place in running code last found its variable: the list's stamp at that time and
+// the variable's position. Every list takes a stamp no other list ever had when it is made and
+// whenever variables are added or removed, so an equal stamp proves the position still holds.
+struct VariableCache {
+  std::uint64_t stamp = 0;  // 0: nothing cached
+  std::uint32_t position = 0;
+};
+
 class CVariableList {
  public:
   // Version marker of the saved form.
   static constexpr std::int32_t kStreamVersion = 440;
+
+  CVariableList() : stamp_(NewStamp()) {}
+  CVariableList(const CVariableList& other) : variables_(other.variables_), stamp_(NewStamp()) {}
+  CVariableList(CVariableList&& other) noexcept
+      : variables_(std::move(other.variables_)), stamp_(NewStamp()) {
+    other.stamp_ = NewStamp();
+  }
+  CVariableList& operator=(const CVariableList& other) {
+    if (this != &other) {
+      variables_ = other.variables_;
+      stamp_ = NewStamp();
+    }
+    return *this;
+  }
+  CVariableList& operator=(CVariableList&& other) noexcept {
+    if (this != &other) {
+      variables_ = std::move(other.variables_);
+      stamp_ = NewStamp();
+      other.variables_.clear();
+      other.stamp_ = NewStamp();
+    }
+    return *this;
+  }
+  ~CVariableList() = default;
 
   std::size_t Count() const { return variables_.size(); }
   const std::vector<RVariable>& Variables() const { return variables_; }
@@ -61,6 +94,33 @@ class CVariableList {
     return nullptr;
   }
 
+  // The element at a flat index below kArrayIndexLimit (row 0), or null where ElementOf gives
+  // null; the same element, found without dividing.
+  static const RValue* ElementOfRowZero(const RVariable& variable, std::int32_t flatIndex) {
+    if (flatIndex == 0) return &variable.value;
+    if (flatIndex < 0 || variable.rows.empty()) return nullptr;
+    const std::vector<RValue>& elements = variable.rows.front();
+    const auto column = static_cast<std::size_t>(flatIndex);
+    return column < elements.size() ? &elements[column] : nullptr;
+  }
+  // ElementForWrite for a flat index in 0..kArrayIndexLimit-1.
+  static RValue& ElementForWriteRowZero(RVariable& variable, std::int32_t flatIndex) {
+    if (flatIndex == 0) return variable.value;
+    if (variable.rows.empty()) variable.rows.resize(1);
+    std::vector<RValue>& elements = variable.rows.front();
+    const auto column = static_cast<std::size_t>(flatIndex);
+    if (elements.size() <= column) elements.resize(column + 1);
+    return elements[column];
+  }
+
+  // FindVariable through a cache kept by the caller for this id.
+  RVariable* FindVariable(std::int32_t id, VariableCache& cache) {
+    if (cache.stamp == stamp_) return &variables_[cache.position];
+    RVariable* found = FindVariable(id);
+    if (found != nullptr) Remember(found, cache);
+    return found;
+  }
+
   // The stored element, or null when the variable is missing or the element lies outside the
   // stored rows. Elements inside the rows that were never written hold real 0.
   const RValue* Find(std::int32_t id, std::int32_t flatIndex) const {
@@ -77,6 +137,11 @@ class CVariableList {
     return column < elements.size() ? &elements[column] : nullptr;
   }
 
+  const RValue* Find(std::int32_t id, std::int32_t flatIndex, VariableCache& cache) {
+    const RVariable* variable = FindVariable(id, cache);
+    return variable ? ElementOf(*variable, flatIndex) : nullptr;
+  }
+
   // False when the element is not stored. The setting that reads unset variables as 0 is
   // applied by the caller that reads on behalf of code, not here.
   bool GetValue(std::int32_t id, std::int32_t flatIndex, RValue& out) const {
@@ -91,11 +156,22 @@ class CVariableList {
   bool SetValue(std::int32_t id, std::int32_t flatIndex, RValue value);
   // The element to write, made as SetValue would; null for a flat index out of range.
   RValue* ElementForWrite(std::int32_t id, std::int32_t flatIndex);
+  RValue* ElementForWrite(std::int32_t id, std::int32_t flatIndex, VariableCache& cache);
+  // The element of `variable` to write, its rows grown to hold it; null for a flat index out of
+  // range.
+  static RValue* ElementForWrite(RVariable& variable, std::int32_t flatIndex);
 
   // Appends the variable with real 0 unless it exists.
   void Declare(std::int32_t id);
-  void Clear() { variables_.clear(); }
-  void Assign(const CVariableList& source) { variables_ = source.variables_; }
+  void Clear() {
+    variables_.clear();
+    stamp_ = NewStamp();
+  }
+  void Assign(const CVariableList& source) {
+    if (this == &source) return;
+    variables_ = source.variables_;
+    stamp_ = NewStamp();
+  }
 
   void SaveToStream(CStream& stream) const;
   // False (and the list empty) when the marker is not 440. Damaged data (a short stream,
@@ -104,9 +180,15 @@ class CVariableList {
   bool LoadFromStream(CStream& stream);
 
  private:
+  static std::uint64_t NewStamp();
+  void Remember(const RVariable* variable, VariableCache& cache) const {
+    cache.stamp = stamp_;
+    cache.position = static_cast<std::uint32_t>(variable - variables_.data());
+  }
   RVariable& FindOrAppend(std::int32_t id);
 
   std::vector<RVariable> variables_;
+  std::uint64_t stamp_;
 };
 
 // The value record of the saved form: kind, real, text.
