@@ -4,15 +4,33 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/script_setup.h"
+#include "platform/error_window.h"
 #include "platform/messages.h"
+#include "runner/settings.h"
 #include "script/compiled_code.h"
+#include "script/error_reporting.h"
 #include "script/instance_access.h"
 #include "script/interpreter.h"
-#include "script/runtime_errors.h"
 
 namespace vrun {
+namespace {
+
+// Game code is stored with CR LF line ends, and error positions count lines by CR; a file
+// written with bare LF ends is read as if its editor had written CR LF.
+std::string WithCrLfLineEnds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+}  // namespace
 
 int RunEval(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -25,22 +43,23 @@ int RunEval(const std::string& path) {
 
   if (!SetUpScriptEngine()) return 1;
   SendDebugMessagesToStandardOutput();
-  // Errors are shown and the run goes on, as the error window's Ignore would have it.
-  ScopedRuntimeErrorHandler errors(
-      [](std::string_view message, bool /*fatal*/) { ShowMessage(message); });
+  // The default game settings: errors are shown (as text, which answers Ignore, so the run
+  // goes on) and not logged. No action runs, so messages go out without an action context.
+  CErrorReporter errors(CErrorSettings::From(CGameSettings{}), CreateErrorWindow(true));
+  ScopedErrorReporter installed(errors);
 
   GameNameResolver names;
-  CCode code(text.str(), false);
+  CCode code(WithCrLfLineEnds(text.str()), false);
   CompileError error;
   if (!code.Compile(names, names, error)) {
-    ShowMessage(code.FormatError(error));
+    errors.ShowError(code.FormatError(error), true);
     return 1;
   }
   TemporaryInstanceAccess instances;
   Interpreter interpreter(instances);
   RValue result;
   interpreter.ExecuteCode(instances.Instance(), instances.Instance(), code, result);
-  return 0;
+  return errors.Aborting() ? 1 : 0;
 }
 
 }  // namespace vrun

@@ -45,6 +45,17 @@ TEST(VrunEval, CompileErrorsExitWithOne) {
   EXPECT_NE(result.standardError.find("at position 6: Unexpected symbol in expression.\n"),
             std::string::npos);
 
+  // A file with bare LF line ends reads as CR LF: the line is quoted alone, the caret under
+  // the faulty operand.
+  test::ProgramResult bareLf = Eval("lf.txt", "x = 1;\ns = \"a\";\nz = s + 1;\n");
+  EXPECT_EQ(bareLf.exitStatus, 0);
+  EXPECT_NE(bareLf.standardError.find("Error in code at line 3:\n"
+                                      "   z = s + 1;\n"
+                                      "           ^\n"
+                                      "at position 10: Wrong type of arguments to +.\n"),
+            std::string::npos)
+      << bareLf.standardError;
+
   test::ProgramResult missing =
       test::RunProgram(std::string(VRUN_BINARY) + " --eval /nonexistent/code.txt");
   EXPECT_EQ(missing.exitStatus, 1);
