@@ -5,7 +5,12 @@
 //       writes a game with N sprite records of K KiB each (default 264 x 1024: about 200 MB
 //       compressed), then alternates R times between the two measurements below and prints
 //       the medians, the ratios of the load to the references and the load's peak memory.
+//   bench_load --images [--runs R] [--keep FILE]
+//       the same with a game of pictures instead: 2000 sprite frames of 64 x 64, each with its
+//       precise mask, and 200 backgrounds of 512 x 512; also measures the load followed by
+//       building every frame's mask anew (goal for both: at most 1.3 times inflating)
 //   bench_load --load FILE      loads FILE once; prints "wall cpu peak-bytes baseline-bytes"
+//   bench_load --load-masks FILE  the same, then rebuilds every sprite's masks
 //   bench_load --inflate FILE   inflates FILE's compressed blocks, into one warm buffer and
 //                               into fresh memory; prints "wall cpu wall cpu"
 //
@@ -65,11 +70,16 @@ std::size_t PeakResidentBytes() {
   return 0;
 }
 
-int RunLoad(const std::string& path) {
+int RunLoad(const std::string& path, bool rebuildMasks) {
   std::size_t baseline = PeakResidentBytes();
   GameData game;
   Stopwatch watch;
   LoadFailure failure = LoadGameFile(path, game);
+  if (rebuildMasks) {
+    for (auto& slot : game.sprites.slots) {
+      if (slot) slot->resource.RebuildMasks(slot->resource.separateMasks, MaskSettings{});
+    }
+  }
   double wall = watch.WallSeconds();
   double cpu = watch.ProcessorSeconds();
   if (failure != LoadFailure::None) {
@@ -180,7 +190,24 @@ struct Options {
   std::size_t slotKiB = 1024;
   int runs = 5;
   std::string keep;
+  bool images = false;
 };
+
+// Bytes of every sprite and background record of the game, as the load inflates them.
+std::size_t ImageRecordBytes(const GameData& game) {
+  std::size_t bytes = 0;
+  for (const auto& slot : game.sprites.slots) {
+    CStream record;
+    WriteSpriteRecord(record, slot->resource);
+    bytes += record.Size();
+  }
+  for (const auto& slot : game.backgrounds.slots) {
+    CStream record;
+    WriteBackgroundRecord(record, slot->resource);
+    bytes += record.Size();
+  }
+  return bytes;
+}
 
 int RunComparison(const char* self, const Options& options) {
   std::filesystem::path path =
@@ -189,11 +216,19 @@ int RunComparison(const char* self, const Options& options) {
           : std::filesystem::path(options.keep);
   std::size_t inflatedBytes = 0;
   {
-    std::printf("writing %zu sprite records of %zu KiB...\n", options.slots, options.slotKiB);
-    std::fflush(stdout);
-    GameData game = LargeGame(options.slots, options.slotKiB * 1024);
-    for (const auto& slot : game.sprites.slots)
-      inflatedBytes += slot->record.size();
+    GameData game;
+    if (options.images) {
+      std::printf("writing 2000 sprite frames of 64x64 and 200 backgrounds of 512x512...\n");
+      std::fflush(stdout);
+      game = LargeImageGame(2000, 64, 200, 512);
+      inflatedBytes = ImageRecordBytes(game);
+    } else {
+      std::printf("writing %zu sprite records of %zu KiB...\n", options.slots, options.slotKiB);
+      std::fflush(stdout);
+      game = LargeGame(options.slots, options.slotKiB * 1024);
+      for (const auto& slot : game.sounds.slots)
+        inflatedBytes += slot->resource.data ? slot->resource.data->size() : 0;
+    }
     std::mt19937 rng(1);
     if (!SaveGameFile(path.string(), game, rng)) {
       std::fprintf(stderr, "bench_load: cannot write %s\n", path.c_str());
@@ -206,7 +241,7 @@ int RunComparison(const char* self, const Options& options) {
   std::printf("processor seconds per run:\n%-4s %8s %8s %8s %13s %11s %8s\n", "run", "load",
               "inflate", "fresh", "load/inflate", "load/fresh", "peak MB");
 
-  Series loadWall, loadCpu, warmWall, warmCpu, freshWall, freshCpu, peaks;
+  Series loadWall, loadCpu, warmWall, warmCpu, freshWall, freshCpu, peaks, masksWall, masksCpu;
   for (int run = 1; run <= options.runs; ++run) {
     std::string loadOut = RunChild(self, "--load", path.string());
     std::string inflateOut = RunChild(self, "--inflate", path.string());
@@ -224,6 +259,14 @@ int RunComparison(const char* self, const Options& options) {
     freshWall.push_back(fw);
     freshCpu.push_back(fc);
     peaks.push_back(peak - baseline);
+    if (options.images) {
+      std::string masksOut = RunChild(self, "--load-masks", path.string());
+      double mw = 0, mc = 0;
+      if (std::sscanf(masksOut.c_str(), "%lf %lf", &mw, &mc) == 2) {
+        masksWall.push_back(mw);
+        masksCpu.push_back(mc);
+      }
+    }
     std::printf("%-4d %8.3f %8.3f %8.3f %13.2f %11.2f %8.1f\n", run, lc, wc, fc, lc / wc, lc / fc,
                 Megabytes(peak - baseline));
   }
@@ -235,8 +278,14 @@ int RunComparison(const char* self, const Options& options) {
       "into fresh memory %.3f / %.3f\n",
       Median(loadWall), Median(loadCpu), Median(warmWall), Median(warmCpu), Median(freshWall),
       Median(freshCpu));
-  std::printf("load / inflate: %.2f wall, %.2f cpu (goal: at most 1.2)\n",
-              Median(loadWall) / Median(warmWall), Median(loadCpu) / Median(warmCpu));
+  std::printf("load / inflate: %.2f wall, %.2f cpu (goal: at most %s)\n",
+              Median(loadWall) / Median(warmWall), Median(loadCpu) / Median(warmCpu),
+              options.images ? "1.3" : "1.2");
+  if (!masksCpu.empty()) {
+    std::printf(
+        "load and every mask built anew / inflate: %.2f wall, %.2f cpu (goal: at most 1.3)\n",
+        Median(masksWall) / Median(warmWall), Median(masksCpu) / Median(warmCpu));
+  }
   std::printf("load / inflate into fresh memory: %.2f wall, %.2f cpu\n",
               Median(loadWall) / Median(freshWall), Median(loadCpu) / Median(freshCpu));
   std::printf("peak memory of the load / file size: %.2f (%.1f MB for a %.1f MB file)\n",
@@ -249,9 +298,16 @@ int RunComparison(const char* self, const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace vrun;
-  if (argc == 3 && std::strcmp(argv[1], "--load") == 0) return RunLoad(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--load") == 0) return RunLoad(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], "--load-masks") == 0) return RunLoad(argv[2], true);
   if (argc == 3 && std::strcmp(argv[1], "--inflate") == 0) return RunInflate(argv[2]);
   Options options;
+  // A flag without a value; the rest of the flags come in pairs.
+  if (argc >= 2 && std::strcmp(argv[1], "--images") == 0) {
+    options.images = true;
+    --argc;
+    ++argv;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     if (flag == "--slots") {
@@ -269,7 +325,8 @@ int main(int argc, char** argv) {
   if (argc < 0 || argc % 2 == 0 || options.slots == 0 || options.slotKiB == 0) {
     std::fprintf(stderr,
                  "usage: bench_load [--slots N] [--slot-kib K] [--runs R] [--keep FILE]\n"
-                 "       bench_load --load FILE | --inflate FILE\n");
+                 "       bench_load --images [--runs R] [--keep FILE]\n"
+                 "       bench_load --load FILE | --load-masks FILE | --inflate FILE\n");
     return 2;
   }
   return RunComparison("/proc/self/exe", options);

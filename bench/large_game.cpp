@@ -31,11 +31,59 @@ Bytes RecordContent(std::uint64_t seed, std::size_t size) {
 GameData LargeGame(std::size_t slots, std::size_t slotBytes) {
   GameData game;
   game.roomOrder = {0};
-  game.rooms.slots.push_back(RawResource{"room0", Bytes(64, 1)});
-  game.sprites.slots.reserve(slots);
+  game.rooms.slots.push_back(RoomTable::Slot{"room0", CRoom{}});
+  game.sounds.slots.reserve(slots);
   for (std::size_t i = 0; i < slots; ++i) {
+    CSound sound;
+    sound.data = RecordContent(i + 1, slotBytes);
+    game.sounds.slots.push_back(SoundTable::Slot{"snd_" + std::to_string(i), std::move(sound)});
+  }
+  return game;
+}
+
+namespace {
+
+TBitmap32 BenchPicture(std::int32_t side, std::uint64_t seed, bool roundShape) {
+  TBitmap32 image = *TBitmap32::Create(side, side);
+  std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+  std::int64_t centre = side / 2;
+  for (std::int32_t y = 0; y < side; ++y) {
+    for (std::int32_t x = 0; x < side; ++x) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      std::uint8_t noise = static_cast<std::uint8_t>(state & 7);
+      std::int64_t dx = x - centre;
+      std::int64_t dy = y - centre;
+      bool inside = !roundShape || dx * dx + dy * dy < centre * centre;
+      image.SetPixel(x, y,
+                     Bgra{static_cast<std::uint8_t>((x * 255 / side + noise) & 0xFF),
+                          static_cast<std::uint8_t>((y * 255 / side + seed) & 0xFF),
+                          static_cast<std::uint8_t>(((x + y) * 2 + noise) & 0xFF),
+                          static_cast<std::uint8_t>(inside ? 255 : 0)});
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+GameData LargeImageGame(std::size_t frames, std::int32_t frameSide, std::size_t backgrounds,
+                        std::int32_t backgroundSide) {
+  constexpr std::size_t kFramesPerSprite = 10;
+  GameData game;
+  game.roomOrder = {0};
+  for (std::size_t first = 0; first < frames; first += kFramesPerSprite) {
+    CSprite sprite;
+    for (std::size_t k = first; k < std::min(frames, first + kFramesPerSprite); ++k)
+      sprite.frames.push_back(BenchPicture(frameSide, k + 1, true));
+    sprite.RebuildMasks(true, MaskSettings{});
     game.sprites.slots.push_back(
-        RawResource{"spr_" + std::to_string(i), RecordContent(i + 1, slotBytes)});
+        SpriteTable::Slot{"spr_" + std::to_string(first / kFramesPerSprite), std::move(sprite)});
+  }
+  for (std::size_t i = 0; i < backgrounds; ++i) {
+    game.backgrounds.slots.push_back(BackgroundTable::Slot{
+        "bg_" + std::to_string(i), CBackground(BenchPicture(backgroundSide, 1000 + i, false))});
   }
   return game;
 }

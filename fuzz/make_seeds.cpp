@@ -82,7 +82,7 @@ GameData FullGame() {
   game.triggers.slots = {Resource("", "trigger record"), std::nullopt};
   game.constants = {{"SPEED", "4"}, {"NAME", "\"hero\""}};
   game.sounds.slots = {Resource("snd_jump", "sound"), std::nullopt, Resource("snd_hit", "hit")};
-  game.sprites.slots = {Resource("spr_player", std::string(64, 'p'))};
+  game.sprites.slots = {SpriteTable::Slot{"spr_player", CSprite{}}};
   game.backgrounds.slots = {std::nullopt};
   game.paths.slots = {Resource("path0", "path")};
   game.scripts.slots = {Resource("scr_move", "x += 1;")};

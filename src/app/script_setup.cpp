@@ -115,11 +115,33 @@ std::optional<std::int32_t> GameNameResolver::FindCallable(std::string_view name
   return index;
 }
 
+namespace {
+
+const GameData* gameWithNames = nullptr;
+
+}  // namespace
+
+void UseGameResourceNames(const GameData* game) {
+  gameWithNames = game;
+}
+
 std::optional<RValue> GameNameResolver::FindConstant(std::string_view name) {
+  // Kinds in the order the lexer looks them up: objects, sprites, sounds, backgrounds, paths,
+  // fonts, time lines, scripts, rooms, trigger constant names.
   const ResourceNameLookup resources =
       [](std::string_view resource) -> std::optional<std::int32_t> {
+    const GameData* game = gameWithNames;
+    if (game) {
+      if (const std::int32_t sound = game->sounds.Find(resource); sound >= 0) return sound;
+      if (const std::int32_t path = game->paths.Find(resource); path >= 0) return path;
+    }
     const int script = Scripts().Find(resource);
     if (script >= 0) return script;
+    if (game) {
+      if (const std::int32_t room = game->rooms.Find(resource); room >= 0) return room;
+      const std::int32_t trigger = FindTriggerByConstantName(game->triggers, resource);
+      if (trigger >= 0) return trigger;
+    }
     return std::nullopt;
   };
   return FindNamedValue(name, resources, Constants());

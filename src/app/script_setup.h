@@ -35,6 +35,9 @@ ConstantEvaluator GameConstantEvaluator();
 // Compiles every script of the table; the first failure is a fatal error, false then.
 bool CompileScripts();
 
+// The game whose resource names code compiled from now on sees as constants; none clears it.
+void UseGameResourceNames(const GameData* game);
+
 // Writes show_debug_message's text and a line end to standard output.
 void SendDebugMessagesToStandardOutput();
 

@@ -11,8 +11,11 @@
 #include "app/eval.h"
 #include "app/game_location.h"
 #include "app/load_progress.h"
+#include "app/prepare_actions_game.h"
+#include "app/prepare_triggers.h"
 #include "app/script_setup.h"
 #include "platform/clock.h"
+#include "platform/error_window.h"
 #include "platform/game_window.h"
 #include "platform/input_state.h"
 #include "platform/messages.h"
@@ -20,8 +23,8 @@
 #include "runner/secure_mode.h"
 #include "runner/temp_folder.h"
 #include "runtime/game_loop.h"
+#include "script/error_reporting.h"
 #include "script/random.h"
-#include "script/runtime_errors.h"
 
 namespace vrun {
 
@@ -45,6 +48,8 @@ struct Run {
   std::unique_ptr<IClock> clock;
   std::unique_ptr<IGameWindow> window;
   CInputHandlers input;
+  std::unique_ptr<CErrorReporter> errors;
+  CompiledTriggers triggers;
 };
 
 void ReportNonFatal(const std::string& message, bool /*fatal*/) {
@@ -64,6 +69,7 @@ bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
 
   // Steps whose subsystems have nothing to prepare yet still show their progress.
   progress.Progress(55, "Preparing extension pacakges");
+  UseGameResourceNames(&run.game);
   if (!SetUpScriptEngine()) return false;
   if (!LoadScripts(run.game.scripts)) return false;
   progress.Progress(60, "Preparing constants");
@@ -72,13 +78,28 @@ bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
     return false;
   }
   progress.Progress(61, "Preparing triggers");
+  {
+    GameNameResolver names;
+    if (!PrepareTriggers(run.game.triggers, names, names, run.triggers)) {
+      ShowMessage("Failed to prepare triggers.");
+      return false;
+    }
+  }
   progress.Progress(62, "Compiling scripts");
   if (!CompileScripts()) {
     ShowMessage("Failed to compile the scripts.");
     return false;
   }
   progress.Progress(70, "Compiling time line actions");
+  if (!CompileTimeLineActions(run.game)) {
+    ShowMessage("Failed to compile the actions in the time lines.");
+    return false;
+  }
   progress.Progress(72, "Compiling object actions");
+  if (!CompileObjectActions(run.game)) {
+    ShowMessage("Failed to compile the actions in the objects.");
+    return false;
+  }
   progress.Progress(80, "Preparing sounds");
 
   progress.Progress(90, "Preparing graphics");
@@ -108,16 +129,14 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
   loopOptions.frameLimit = options.frames;
   CGameLoop loop(*run.clock, *run.window, run.input, run.game.settings, loopOptions);
   if (options.headless || run.game.debugMode) SendDebugMessagesToStandardOutput();
-  // Errors are shown; a fatal one ends the game after the current step.
-  ScopedRuntimeErrorHandler errors([&loop](std::string_view message, bool fatal) {
-    ShowMessage(message);
-    if (fatal) loop.State().pendingCode = kPendingFatalError;
-  });
+  // A fatal error ends the game after the current step.
+  run.errors->SetFatalHook([&loop] { loop.State().pendingCode = kPendingFatalError; });
   loop.Hooks().seedRandom = [&options](std::uint32_t clockSeed) {
     GameRandom().SetSeed(options.seed.value_or(clockSeed));
   };
   loop.Hooks().runLibraryInitCode = [&run] { RunLibraryInitCode(run.game.libraryInitCode); };
-  LoopExit exit = loop.Start();
+  LoopExit exit = run.errors->Aborting() ? LoopExit::FatalError : loop.Start();
+  run.errors->SetFatalHook(nullptr);
   return exit == LoopExit::FatalError ? 1 : 0;
 }
 
@@ -129,6 +148,10 @@ int RunGame(const RunOptions& options) {
   if (!options.evalFile.empty()) return RunEval(options.evalFile);
 
   Run run;
+  // Code compiled from now on sees this game's resource names, for as long as the game lives.
+  struct ForgetResourceNames {
+    ~ForgetResourceNames() { UseGameResourceNames(nullptr); }
+  } forgetResourceNames;
   run.tempFolder = TempFolder::Create(TempFolderOptions::FromEnvironment(),
                                       [](const std::string& message) { ShowMessage(message); });
   run.secureMode = DecideSecureMode(SecureModePreferencesPath());
@@ -145,6 +168,11 @@ int RunGame(const RunOptions& options) {
       ShowMessage(message);
     return 1;
   }
+
+  run.errors = std::make_unique<CErrorReporter>(CErrorSettings::From(run.game.settings),
+                                                CreateErrorWindow(options.headless));
+  run.errors->SetClearInput([&run] { run.input.State().Clear(); });
+  ScopedErrorReporter installedErrors(*run.errors);
 
   int status = 1;
   try {

@@ -7,8 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "resources/background.h"
 #include "resources/extension_package.h"
+#include "resources/font.h"
+#include "resources/object.h"
+#include "resources/path.h"
 #include "resources/raw_table.h"
+#include "resources/room.h"
+#include "resources/sound.h"
+#include "resources/sprite.h"
+#include "resources/time_line.h"
+#include "resources/trigger.h"
 #include "runner/data_file.h"
 #include "runner/game_info.h"
 #include "runner/settings.h"
@@ -39,17 +48,17 @@ struct GameData {
   std::array<std::uint8_t, 16> guid{};
 
   std::vector<CExtensionPackage> extensions;
-  RawResourceTable triggers;
+  TriggerTable triggers;
   std::vector<CConstantDef> constants;
-  RawResourceTable sounds;
-  RawResourceTable sprites;
-  RawResourceTable backgrounds;
-  RawResourceTable paths;
+  SoundTable sounds;
+  SpriteTable sprites;
+  BackgroundTable backgrounds;
+  PathTable paths;
   RawResourceTable scripts;
-  RawResourceTable fonts;
-  RawResourceTable timeLines;
-  RawResourceTable objects;
-  RawResourceTable rooms;
+  FontTable fonts;
+  TimeLineTable timeLines;
+  ObjectTable objects;
+  RoomTable rooms;
   std::int32_t lastInstanceId = 100000;
   std::int32_t lastTileId = 10000000;
   std::vector<CDataFile> includedFiles;

@@ -14,10 +14,10 @@ GameData SmallGame() {
   game.guid[3] = 9;
   game.d3dxLibrary = Bytes(300, 7);
   game.constants = {{"max_speed", "8"}, {"title", "\"Hello\""}};
-  game.sprites.slots = {RawResource{"spr_a", Bytes{1, 2, 3}}, std::nullopt,
-                        RawResource{"spr_c", Bytes{}}};
-  game.triggers.slots = {RawResource{"", Bytes{9, 9}}};
-  game.rooms.slots = {RawResource{"room0", Bytes(50, 1)}};
+  game.sprites.slots = {SpriteTable::Slot{"spr_a", CSprite{}}, std::nullopt,
+                        SpriteTable::Slot{"spr_c", CSprite{}}};
+  game.triggers.slots = {TriggerTable::Slot{"", CTrigger{}}};
+  game.rooms.slots = {RoomTable::Slot{"room0", CRoom{}}};
   game.lastInstanceId = 100005;
   game.lastTileId = 10000003;
   CDataFile file;

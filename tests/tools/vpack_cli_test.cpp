@@ -109,8 +109,8 @@ TEST(VpackCli, InfoPrintsOneLineEach) {
   game.gameId = 7;
   game.settings.scaling = -1;
   game.settings.loadingImage = BytesOf("BM1234");
-  game.triggers.slots = {Raw("", "t")};
-  game.sounds.slots = {Raw("jump \"high\"", "s"), std::nullopt};
+  game.triggers.slots = {TriggerTable::Slot{"near", {"near", "return 1;", 0, "tr_near"}}};
+  game.sounds.slots = {SoundTable::Slot{"jump \"high\"", CSound{}}, std::nullopt};
   game.constants = {{"A", "1"}, {"B", "2"}};
   game.roomOrder = {2, 0};
   SaveGame(game, scratch / "small.vgame");
@@ -120,9 +120,10 @@ TEST(VpackCli, InfoPrintsOneLineEach) {
   for (const char* line :
        {"game id = 7\n", "debug mode = false\n", "scaling = -1\n", "showCursor = true\n",
         "loadingImage = 6 bytes\n", "progressBackImage = none\n", "triggers = 1\n",
-        "triggers 0 = <unnamed>\n", "sounds = 2\n", "sounds 0 = \"jump \\\"high\\\"\"\n",
-        "sounds 1 = <empty>\n", "sprites = 0\n", "constants = 2\n", "included files = 0\n",
-        "extension packages = 0\n", "room order = 2 (2 0)\n"}) {
+        "triggers 0 = \"near\" (constant \"tr_near\", moment 0)\n", "sounds = 2\n",
+        "sounds 0 = \"jump \\\"high\\\"\" (kind 0, \"\", no data)\n", "sounds 1 = <empty>\n",
+        "sprites = 0\n", "constants = 2\n", "included files = 0\n", "extension packages = 0\n",
+        "room order = 2 (2 0)\n"}) {
     EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
   }
 }

@@ -49,8 +49,13 @@ TEST(VpackProject, FolderIsReadableForPeople) {
   EXPECT_TRUE(fs::exists(root / "included" / "1-%2E.%2Foutside.dat.json"));
   EXPECT_EQ(ReadText(root / "extensions" / "Tools" / "0-tools.dll"), std::string("MZ\0\0dll", 7));
   EXPECT_TRUE(fs::exists(root / "extensions" / "tools-2" / "package.json"));
-  EXPECT_TRUE(fs::exists(root / "sounds" / "0-snd%2Fjump.bin"));
-  EXPECT_TRUE(fs::exists(root / "triggers" / "0.bin"));
+  EXPECT_EQ(ReadText(root / "sounds" / "0-snd%2Fjump.wav"), std::string("RIFF\0\x01", 6));
+  EXPECT_TRUE(fs::exists(root / "sounds" / "0-snd%2Fjump.json"));
+  EXPECT_EQ(ReadText(root / "triggers" / "0-Near \xC3\xA9.txt"), "return x > 10;\r\n");
+  EXPECT_TRUE(fs::exists(root / "triggers" / "2.json"));
+  EXPECT_EQ(ReadText(root / "rooms" / "0-room0" / "instance-2.txt"), "caf\xC3\xA9 = 2;");
+  EXPECT_FALSE(fs::exists(root / "rooms" / "0-room0" / "instance-1.txt"));
+  EXPECT_TRUE(fs::exists(root / "paths" / "0-pth_a.json"));
   EXPECT_EQ(ReadText(root / "scripts" / "3-scr_text.txt"), "x = \"caf\xC3\xA9\";\r\nreturn x;");
   EXPECT_TRUE(fs::exists(root / "scripts" / "0-scr_main.bin"));
   std::string index = ReadText(root / "sounds" / "index.json");

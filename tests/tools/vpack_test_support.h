@@ -13,6 +13,8 @@
 #include <string>
 
 #include "resources/game_file.h"
+#include "tools/vpack_object_fixtures.h"
+#include "tools/vpack_room_fixtures.h"
 
 namespace vrun::test {
 
@@ -201,23 +203,22 @@ inline GameData FullGame() {
   third.name = "../up/and away";
   game.extensions = {first, second, third};
 
-  game.triggers.slots = {Raw("", "trigger record"), std::nullopt};
+  game.triggers = FixtureTriggers();
   game.constants = {{"LIVES", "3"}, {"NAME", "\"caf\xE9\""}, {"", ""}};
+  game.sounds = FixtureSounds();
   std::vector<std::string> names = UnusualNames();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    game.sounds.slots.push_back(Raw(names[i], "sound " + std::to_string(i)));
+  for (const std::string& name : names) {
+    game.sounds.slots.push_back(SoundTable::Slot{name, CSound{}});
   }
-  game.sounds.slots.push_back(std::nullopt);
-  game.sounds.slots.push_back(Raw("empty record", ""));
   game.backgrounds.slots = {std::nullopt};
-  game.paths.slots = {Raw("path", "p")};
+  game.paths = FixturePaths();
   // A script record of code text alone is kept as text; anything else stays bytes.
   RawResource scriptText{"scr_text", ScriptRecordOf("x = \"caf\xE9\";\r\nreturn x;")};
   game.scripts.slots = {Raw("scr_main", "s"), std::nullopt, Raw("scr_main", "t"), scriptText};
-  game.fonts.slots = {Raw("font", "f")};
-  game.timeLines.slots = {Raw("timeline", "t")};
-  game.objects.slots = {Raw("obj", "o")};
-  game.rooms.slots = {Raw("room0", std::string("r\0oom", 5))};
+  game.fonts.slots = {FontTable::Slot{"font", CFont{}}};
+  game.timeLines = FixtureTimeLines();
+  game.objects = FixtureObjects();
+  game.rooms = FixtureRooms();
   game.lastInstanceId = 100123;
   game.lastTileId = 10000456;
 

@@ -3,6 +3,9 @@
 #include <sstream>
 
 #include "vpack/commands.h"
+#include "vpack/describe_images.h"
+#include "vpack/describe_objects.h"
+#include "vpack/describe_rooms.h"
 #include "vpack/game_fields.h"
 #include "vpack/project_io.h"
 
@@ -18,6 +21,20 @@ std::string Quoted(const std::string& name) {
 std::string GuidText(const std::array<std::uint8_t, 16>& guid) {
   CStream stream(Bytes(guid.begin(), guid.end()));
   return ToHexString(stream);
+}
+
+// "name" (font "Arial" 12 bold, characters 32..127, sheet 256x64), or <empty>.
+std::string DescribeFont(const std::optional<FontTable::Slot>& slot) {
+  if (!slot) return "<empty>";
+  const CFont& font = slot->resource;
+  std::string text = Quoted(slot->name) + " (";
+  text += font.sprite >= 0 ? "sprite " + std::to_string(font.sprite)
+                           : "font " + Quoted(font.name) + " " + std::to_string(font.size);
+  if (font.bold) text += " bold";
+  if (font.italic) text += " italic";
+  text += ", characters " + std::to_string(font.first) + ".." + std::to_string(font.last);
+  text += ", sheet " + std::to_string(font.sheetWidth) + "x" + std::to_string(font.sheetHeight);
+  return text + ")";
 }
 
 }  // namespace
@@ -64,6 +81,13 @@ std::vector<std::string> DescribeGame(const GameData& game) {
       add(std::string(kind.folder) + " " + std::to_string(i), value);
     }
   }
+  DescribeImageKinds(game, lines);
+  add("fonts", std::to_string(game.fonts.slots.size()));
+  for (std::size_t i = 0; i < game.fonts.slots.size(); ++i) {
+    add("fonts " + std::to_string(i), DescribeFont(game.fonts.slots[i]));
+  }
+  DescribeRoomKinds(game, lines);
+  DescribeObjectKinds(game, lines);
   add("included files", std::to_string(game.includedFiles.size()));
   add("library init code", std::to_string(game.libraryInitCode.size()));
   std::ostringstream order;

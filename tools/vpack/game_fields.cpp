@@ -50,19 +50,10 @@ const std::array<SettingImage, 3>& SettingImages() {
   return images;
 }
 
-const std::array<ResourceKind, 10>& ResourceKinds() {
-  static const std::array<ResourceKind, 10> kinds = {{
-      {"triggers", &GameData::triggers, false},
-      {"sounds", &GameData::sounds, true},
-      {"sprites", &GameData::sprites, true},
-      {"backgrounds", &GameData::backgrounds, true},
-      {"paths", &GameData::paths, true},
+std::span<const ResourceKind> ResourceKinds() {
+  static const ResourceKind kinds[] = {
       {"scripts", &GameData::scripts, true},
-      {"fonts", &GameData::fonts, true},
-      {"time-lines", &GameData::timeLines, true},
-      {"objects", &GameData::objects, true},
-      {"rooms", &GameData::rooms, true},
-  }};
+  };
   return kinds;
 }
 

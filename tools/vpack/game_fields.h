@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <variant>
 
 #include "resources/game_data.h"
@@ -31,7 +32,8 @@ struct ResourceKind {
   RawResourceTable GameData::*table;
   bool named;  // false for triggers, whose record carries its own name
 };
-// The tables in the order of the game data.
-const std::array<ResourceKind, 10>& ResourceKinds();
+// The tables kept as raw records, in the order of the game data (kinds with a reader of their
+// own have files of their own).
+std::span<const ResourceKind> ResourceKinds();
 
 }  // namespace vrun

@@ -57,6 +57,15 @@ void WriteProjectFiles(const GameData& game, const fs::path& root) {
   WriteIncludedFiles(game, root);
   WriteExtensions(game, root);
   WriteResourceTables(game, root);
+  WriteTriggers(game, root);
+  WriteSounds(game, root);
+  WritePaths(game, root);
+  WriteRooms(game, root);
+  WriteSprites(game, root);
+  WriteBackgrounds(game, root);
+  WriteFonts(game, root);
+  WriteTimeLines(game, root);
+  WriteObjects(game, root);
 }
 
 void WriteProject(const GameData& game, const fs::path& folder) {
@@ -92,6 +101,16 @@ GameData ReadProject(const fs::path& folder) {
     ReadIncludedFiles(folder, game);
     ReadExtensions(folder, game);
     ReadResourceTables(folder, game);
+    ReadTriggers(folder, game);
+    ReadSounds(folder, game);
+    ReadPaths(folder, game);
+    ReadSprites(folder, game);
+    ReadBackgrounds(folder, game);
+    ReadFonts(folder, game);
+    ReadTimeLines(folder, game);
+    ReadObjects(folder, game);
+    // Last: stretched layers take their scales from the backgrounds.
+    ReadRooms(folder, game);
   } catch (const fs::filesystem_error& failure) {
     throw ProjectError("cannot read " + failure.path1().string() + ": " + failure.code().message());
   }

@@ -56,6 +56,8 @@ std::int32_t JsonToNamedInt(const Json& value, NamedValues names, const std::str
 class JsonFields {
  public:
   JsonFields(const Json& value, std::string where);
+  // The fields refer to the value, so it must outlive them: no temporaries.
+  JsonFields(Json&& value, std::string where) = delete;
 
   const Json* Member(std::string_view key);
   bool Bool(std::string_view key, bool fallback);

@@ -18,6 +18,37 @@ void ReadGameJson(const std::filesystem::path& root, GameData& game);
 void WriteResourceTables(const GameData& game, const std::filesystem::path& root);
 void ReadResourceTables(const std::filesystem::path& root, GameData& game);
 
+// fonts/index.json, fonts/<index>-<name>.json and the glyph sheets as .png.
+void WriteFonts(const GameData& game, const std::filesystem::path& root);
+void ReadFonts(const std::filesystem::path& root, GameData& game);
+
+// sprites/index.json, sprites/<n>-<name>.json with one PNG per frame (and the masks that
+// settings cannot rebuild); backgrounds/index.json, backgrounds/<n>-<name>.json and .png.
+void WriteSprites(const GameData& game, const std::filesystem::path& root);
+void ReadSprites(const std::filesystem::path& root, GameData& game);
+void WriteBackgrounds(const GameData& game, const std::filesystem::path& root);
+void ReadBackgrounds(const std::filesystem::path& root, GameData& game);
+
+// triggers/, sounds/, paths/ and rooms/: index.json and one JSON file (a folder for a room) per
+// resource, code as .txt files, a sound's data as its own file. Rooms are read last: their
+// stretched layers take their scales from the backgrounds.
+void WriteTriggers(const GameData& game, const std::filesystem::path& root);
+void ReadTriggers(const std::filesystem::path& root, GameData& game);
+void WriteSounds(const GameData& game, const std::filesystem::path& root);
+void ReadSounds(const std::filesystem::path& root, GameData& game);
+void WritePaths(const GameData& game, const std::filesystem::path& root);
+void ReadPaths(const std::filesystem::path& root, GameData& game);
+void WriteRooms(const GameData& game, const std::filesystem::path& root);
+void ReadRooms(const std::filesystem::path& root, GameData& game);
+
+// objects/index.json, objects/<index>-<name>.json and the code of their actions as .txt.
+void WriteObjects(const GameData& game, const std::filesystem::path& root);
+void ReadObjects(const std::filesystem::path& root, GameData& game);
+
+// time-lines/index.json, time-lines/<index>-<name>.json and their code as .txt.
+void WriteTimeLines(const GameData& game, const std::filesystem::path& root);
+void ReadTimeLines(const std::filesystem::path& root, GameData& game);
+
 // extensions/index.json, extensions/<package>/package.json and the packages' files.
 void WriteExtensions(const GameData& game, const std::filesystem::path& root);
 void ReadExtensions(const std::filesystem::path& root, GameData& game);
