@@ -6,17 +6,13 @@
 #include "vpack/describe_images.h"
 #include "vpack/describe_objects.h"
 #include "vpack/describe_rooms.h"
+#include "vpack/describe_table.h"
 #include "vpack/game_fields.h"
 #include "vpack/project_io.h"
 
 namespace vrun {
 
 namespace {
-
-// Names as quoted JSON text, so that empty names, quotes and control characters stay visible.
-std::string Quoted(const std::string& name) {
-  return Json(ToUtf8(name)).dump();
-}
 
 std::string GuidText(const std::array<std::uint8_t, 16>& guid) {
   CStream stream(Bytes(guid.begin(), guid.end()));

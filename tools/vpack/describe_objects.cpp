@@ -1,15 +1,11 @@
 // `vpack info` for time lines and objects: one line per slot with a short summary.
 #include "vpack/describe_objects.h"
 
-#include "vpack/project_io.h"
+#include "vpack/describe_table.h"
 
 namespace vrun {
 
 namespace {
-
-std::string Quoted(const std::string& name) {
-  return Json(ToUtf8(name)).dump();
-}
 
 std::string Count(std::size_t count, const char* what) {
   return std::to_string(count) + " " + what;
@@ -38,17 +34,6 @@ std::string ObjectSummary(const ObjectTable::Slot& slot) {
   return Quoted(slot.name) + " (sprite " + std::to_string(object.sprite) + ", parent " +
          std::to_string(object.parent) + ", depth " + std::to_string(object.depth) + ", " +
          Count(events, "events") + ", " + Count(actions, "actions") + ")";
-}
-
-template <typename T, typename Summary>
-void DescribeTable(const char* kind, const ResourceTable<T>& table, Summary&& summary,
-                   std::vector<std::string>& lines) {
-  lines.push_back(std::string(kind) + " = " + std::to_string(table.slots.size()));
-  for (std::size_t i = 0; i < table.slots.size(); ++i) {
-    const auto& slot = table.slots[i];
-    lines.push_back(std::string(kind) + " " + std::to_string(i) + " = " +
-                    (slot ? summary(*slot) : std::string("<empty>")));
-  }
 }
 
 }  // namespace

@@ -3,15 +3,11 @@
 
 #include <cstdio>
 
-#include "vpack/project_io.h"
+#include "vpack/describe_table.h"
 
 namespace vrun {
 
 namespace {
-
-std::string Quoted(const std::string& name) {
-  return Json(ToUtf8(name)).dump();
-}
 
 std::string Real(double value) {
   char text[64];
@@ -45,24 +41,13 @@ std::string RoomSummary(const RoomTable::Slot& slot) {
          " instances, " + std::to_string(r.tiles.size()) + " tiles)";
 }
 
-template <typename T, typename Summary>
-void AddTable(const char* kind, const ResourceTable<T>& table, Summary&& summary,
-              std::vector<std::string>& lines) {
-  lines.push_back(std::string(kind) + " = " + std::to_string(table.slots.size()));
-  for (std::size_t i = 0; i < table.slots.size(); ++i) {
-    const auto& slot = table.slots[i];
-    lines.push_back(std::string(kind) + " " + std::to_string(i) + " = " +
-                    (slot ? summary(*slot) : std::string("<empty>")));
-  }
-}
-
 }  // namespace
 
 void DescribeRoomKinds(const GameData& game, std::vector<std::string>& lines) {
-  AddTable("triggers", game.triggers, TriggerSummary, lines);
-  AddTable("sounds", game.sounds, SoundSummary, lines);
-  AddTable("paths", game.paths, PathSummary, lines);
-  AddTable("rooms", game.rooms, RoomSummary, lines);
+  DescribeTable("triggers", game.triggers, TriggerSummary, lines);
+  DescribeTable("sounds", game.sounds, SoundSummary, lines);
+  DescribeTable("paths", game.paths, PathSummary, lines);
+  DescribeTable("rooms", game.rooms, RoomSummary, lines);
 }
 
 }  // namespace vrun

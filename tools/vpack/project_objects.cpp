@@ -5,6 +5,7 @@
 #include "vpack/project_actions.h"
 #include "vpack/project_io.h"
 #include "vpack/project_parts.h"
+#include "vpack/project_table_files.h"
 
 namespace vrun {
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kObjectsFolder = "objects";
 constexpr const char* kTimeLinesFolder = "time-lines";
-constexpr const char* kIndexFile = "index.json";
 
 constexpr std::pair<std::int32_t, const char*> kEventTypes[] = {
     {kEventCreate, "create"},     {kEventDestroy, "destroy"},       {kEventAlarm, "alarm"},
@@ -30,61 +30,28 @@ std::string EventTypeName(std::int32_t type) {
 // Writes index.json and, through writeOne(resource, baseName), one JSON file per slot.
 template <typename T, typename WriteOne>
 void WriteTable(const ResourceTable<T>& table, const fs::path& folder, WriteOne&& writeOne) {
-  CreateFolder(folder);
-  Json index = Json::array();
-  for (std::size_t i = 0; i < table.slots.size(); ++i) {
-    const auto& slot = table.slots[i];
-    if (!slot) {
-      index.push_back(nullptr);
-      continue;
-    }
-    const std::string baseName = IndexedFileName(i, slot->name, "");
-    Json entry = Json::object();
-    entry["name"] = ToUtf8(slot->name);
-    entry["file"] = baseName + ".json";
-    index.push_back(std::move(entry));
-    writeOne(slot->resource, baseName);
-  }
-  WriteJsonFile(folder / kIndexFile, index);
+  WriteTableFolder(table, folder, true, "file",
+                   [&](const typename ResourceTable<T>::Slot& slot, std::size_t index) {
+                     const std::string baseName = IndexedFileName(index, slot.name, "");
+                     writeOne(slot.resource, baseName);
+                     return baseName + ".json";
+                   });
 }
 
-// Reads index.json and each slot's JSON file through readOne(fields, resource); a missing
-// folder is an empty table.
+// Reads index.json and each slot's JSON file through readOne(fields, folder, resource); a
+// missing folder is an empty table.
 template <typename T, typename ReadOne>
 void ReadTable(const fs::path& root, const char* folderName, ResourceTable<T>& table,
                ReadOne&& readOne) {
   const fs::path folder = root / folderName;
-  table.slots.clear();
-  const std::string where = std::string(folderName) + "/" + kIndexFile;
-  if (!fs::exists(folder / kIndexFile)) {
-    if (fs::exists(folder)) throw ProjectError(std::string(folderName) + ": has no " + kIndexFile);
-    return;
-  }
-  const Json index = ReadJsonFile(folder / kIndexFile, where);
-  if (!index.is_array()) throw ProjectError(where + ": expected a list of slots in brackets");
-  for (std::size_t i = 0; i < index.size(); ++i) {
-    if (index[i].is_null()) {
-      table.slots.emplace_back();
-      continue;
-    }
-    JsonFields entry(index[i], where + ": [" + std::to_string(i) + "]");
-    std::string name = entry.Text("name", "");
-    const Json* file = entry.Member("file");
-    const std::string fileName =
-        file != nullptr && file->is_string() ? file->get<std::string>() : std::string();
-    if (!IsPlainFileName(fileName)) {
-      throw ProjectError(entry.Where("file") + ": expected the name of a file in " + folderName +
-                         "/ itself, without a path");
-    }
-    entry.Finish();
-    const std::string fileWhere = std::string(folderName) + "/" + fileName;
-    const Json json = ReadJsonFile(folder / fileName, fileWhere);
-    JsonFields fields(json, fileWhere);
-    T resource{};
-    readOne(fields, folder, resource);
-    fields.Finish();
-    table.slots.emplace_back(typename ResourceTable<T>::Slot{std::move(name), std::move(resource)});
-  }
+  ReadTableFolder(folder, folderName, true, "file", table,
+                  [&](typename ResourceTable<T>::Slot& slot, const std::string& fileName) {
+                    const std::string fileWhere = std::string(folderName) + "/" + fileName;
+                    const Json json = ReadJsonFile(folder / fileName, fileWhere);
+                    JsonFields fields(json, fileWhere);
+                    readOne(fields, folder, slot.resource);
+                    fields.Finish();
+                  });
 }
 
 void WriteObject(const CObject& object, const fs::path& folder, const std::string& baseName) {
