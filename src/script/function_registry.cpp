@@ -93,7 +93,8 @@ std::vector<std::string> RegisterFamilies(FunctionTable& table,
   std::vector<std::string> problems;
   for (const FamilyTable* family : ordered) {
     for (const BuiltinFunctionDef& entry : family->functions) {
-      const RegisterOutcome outcome = table.Register(entry.name, entry.routine, entry.argumentCount);
+      const RegisterOutcome outcome =
+          table.Register(entry.name, entry.routine, entry.argumentCount);
       if (outcome != RegisterOutcome::Registered) {
         problems.push_back(std::string(entry.name) + ": " +
                            std::string(DescribeRegisterOutcome(outcome)));

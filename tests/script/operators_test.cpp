@@ -192,7 +192,7 @@ TEST(Operators, UnaryOperators) {
     double expected;
   } cases[] = {
       {Operator::Not, 0.4, 1},     {Operator::Not, 0.5, 0},      {Operator::Not, -1, 1},
-      {Operator::Minus, 3, -3}, {Operator::Plus, 3, 3},        {Operator::BitNot, 0, -1},
+      {Operator::Minus, 3, -3},    {Operator::Plus, 3, 3},       {Operator::BitNot, 0, -1},
       {Operator::BitNot, 2.5, -3}, {Operator::BitNot, kNaN, -1},
   };
   for (const auto& c : cases) {
