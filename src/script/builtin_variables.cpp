@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kMaxNameLength = 64;
 
 bool GetArgumentArray(CInstance* /*instance*/, std::int32_t index, RValue& out) {
-  out = ScriptArguments()[static_cast<std::size_t>(index)];
+  out = ScriptArguments().Read(static_cast<std::size_t>(index));
   return true;
 }
 
@@ -24,7 +24,7 @@ bool SetArgumentArray(CInstance* /*instance*/, std::int32_t index, const RValue&
 
 template <std::size_t Slot>
 bool GetArgument(CInstance* /*instance*/, std::int32_t /*index*/, RValue& out) {
-  out = ScriptArguments()[Slot];
+  out = ScriptArguments().Read(Slot);
   return true;
 }
 
@@ -106,11 +106,6 @@ bool CBuiltinVariableTable::SetRoutines(std::string_view name, BuiltinGetter get
   return SetRoutines(FindBuiltinVariable(name), getter, setter);
 }
 
-const BuiltinVariable* CBuiltinVariableTable::Entry(std::int32_t id) const {
-  if (id < 0 || id >= Count()) return nullptr;
-  return &entries_[static_cast<std::size_t>(id)];
-}
-
 bool CBuiltinVariableTable::BuiltinGet(CInstance* instance, std::int32_t id, std::int32_t flatIndex,
                                        RValue& out) const {
   const BuiltinVariable* entry = Entry(id);
@@ -145,19 +140,9 @@ bool RegisterBuiltinVariables(CBuiltinVariableTable& table, CVariableNameTable& 
   return idsAgree;
 }
 
-CBuiltinVariableTable& BuiltinVariables() {
-  static CBuiltinVariableTable table;
-  return table;
-}
-
 bool RegisterGameBuiltinVariables() {
   static const bool registered = RegisterBuiltinVariables(BuiltinVariables(), VariableNames());
   return registered;
-}
-
-std::array<RValue, kScriptArgumentCount>& ScriptArguments() {
-  static std::array<RValue, kScriptArgumentCount> arguments;
-  return arguments;
 }
 
 double BuiltinRealOf(const RValue& value) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -86,7 +88,10 @@ class CBuiltinVariableTable {
   bool BuiltinSet(CInstance* instance, std::int32_t id, std::int32_t flatIndex,
                   const RValue& value) const;
 
-  const BuiltinVariable* Entry(std::int32_t id) const;
+  const BuiltinVariable* Entry(std::int32_t id) const {
+    if (id < 0 || id >= Count()) return nullptr;
+    return &entries_[static_cast<std::size_t>(id)];
+  }
   std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
 
  private:
@@ -101,11 +106,77 @@ bool RegisterBuiltinVariables(CBuiltinVariableTable& table, CVariableNameTable& 
 
 // The game's one table, and its registration into the game's variable name table (done once;
 // later calls change nothing).
-CBuiltinVariableTable& BuiltinVariables();
+inline CBuiltinVariableTable& BuiltinVariables() {
+  static CBuiltinVariableTable table;
+  return table;
+}
 bool RegisterGameBuiltinVariables();
 
-// The 16 script arguments shared by the whole game.
-std::array<RValue, kScriptArgumentCount>& ScriptArguments();
+// The 16 script arguments shared by the whole game. Besides the values it keeps a bound on how
+// many leading arguments may differ from the real 0: every argument from Bound() on is the real
+// 0 with no string, so a script call saves and restores only the arguments below it. Any
+// writable access raises the bound to cover what it may change (so a reference it gives is for
+// writing right away, not for keeping across a script call); const reads leave it alone.
+class ScriptArgumentArray {
+ public:
+  static constexpr std::size_t kCount = kScriptArgumentCount;
+
+  const RValue& Read(std::size_t index) const { return values_[index]; }
+  const RValue& operator[](std::size_t index) const { return values_[index]; }
+  RValue& operator[](std::size_t index) {
+    if (index >= bound_) bound_ = index + 1;
+    return values_[index];
+  }
+  RValue* begin() {
+    bound_ = kCount;
+    return values_.data();
+  }
+  RValue* end() { return values_.data() + kCount; }
+  const RValue* begin() const { return values_.data(); }
+  const RValue* end() const { return values_.data() + kCount; }
+  static constexpr std::size_t size() { return kCount; }
+  void fill(const RValue& value) {
+    values_.fill(value);
+    bound_ = kCount;
+  }
+
+  std::size_t Bound() const { return bound_; }
+  // Lowers the bound past trailing arguments that hold the real 0.
+  void Trim() {
+    while (bound_ > 0 && IsDefault(values_[bound_ - 1]))
+      --bound_;
+  }
+  // Resets every argument from `from` up to the bound to the real 0 and lowers the bound to
+  // `from`.
+  void ResetFrom(std::size_t from) {
+    for (std::size_t i = from; i < bound_; ++i) {
+      RValue& value = values_[i];
+      value.kind = ValueKind::Real;
+      value.real = 0.0;
+      if (!value.text.Empty()) value.text = RString();
+    }
+    if (from < bound_) bound_ = from;
+  }
+  // Direct access for the script call, which keeps the bound itself.
+  RValue* Data() { return values_.data(); }
+  void SetBound(std::size_t bound) { bound_ = bound; }
+
+  static bool IsDefault(const RValue& value) {
+    return value.kind == ValueKind::Real && value.real == 0.0 && !std::signbit(value.real) &&
+           value.text.Empty();
+  }
+
+ private:
+  std::array<RValue, kCount> values_{};
+  std::size_t bound_ = 0;
+};
+
+namespace detail {
+inline constinit ScriptArgumentArray gScriptArguments;
+}
+inline ScriptArgumentArray& ScriptArguments() {
+  return detail::gScriptArguments;
+}
 
 // What setters store from a value; setters do not check its kind, and a string counts as 0.
 double BuiltinRealOf(const RValue& value);

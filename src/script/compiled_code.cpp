@@ -66,7 +66,7 @@ CCode::~CCode() = default;
 CCode::CCode(CCode&&) noexcept = default;
 CCode& CCode::operator=(CCode&&) noexcept = default;
 
-const lowered::LoweredCode* CCode::Lowered() const {
+const lowered::LoweredCode* CCode::MakeLowered() const {
   if (!compiled_ || kind_ == CodeKind::ConstantExpression) return nullptr;
   if (!lowered_) lowered_ = LowerCode(*this);
   return lowered_.get();

@@ -49,9 +49,11 @@ class CCode {
   const RValue& ConstantValue() const { return constant_; }
   // The executable form of a compiled program or expression, made on first use and kept with
   // the code; null for uncompiled and constant codes.
-  const lowered::LoweredCode* Lowered() const;
+  const lowered::LoweredCode* Lowered() const { return lowered_ ? lowered_.get() : MakeLowered(); }
 
  private:
+  const lowered::LoweredCode* MakeLowered() const;
+
   CodeKind kind_;
   bool compiled_ = false;
   std::string scrambledText_;

@@ -9,6 +9,7 @@
 #include "script/fast_handlers.h"
 #include "script/fast_value.h"
 #include "script/function_registry.h"
+#include "script/script_table.h"
 
 namespace vrun::fast {
 
@@ -75,14 +76,19 @@ bool EvalScriptCall(const Expr& node, FastFrame& frame, RValue& out) {
   ArgumentBlock block(*frame.interpreter);
   if (!EvaluateArguments(call, frame, block)) return false;
 
-  const ScriptCallHook& hook = FastRun::ScriptCall(*frame.interpreter);
-  if (!hook) return FailAt(frame, node.position, "Unknown function or script");
+  const std::span<const RValue> arguments(block.Values(), call.arguments.size());
   ScratchValue value;
   bool ok = false;
-  {
+  CScriptTable* table = FastRun::DirectScriptTable(*frame.interpreter);
+  if (table != nullptr && call.callable < kExtensionIndexBase) {
     const CallDepth depth(frame, node.depth);
-    ok = hook(call.callable, frame, std::span<const RValue>(block.Values(), call.arguments.size()),
-              *value);
+    ok = table->CallFromCode(*frame.interpreter, call.callable - kScriptIndexBase, frame,
+                             block.Values(), call.arguments.size(), *value);
+  } else {
+    const ScriptCallHook& hook = FastRun::ScriptCall(*frame.interpreter);
+    if (!hook) return FailAt(frame, node.position, "Unknown function or script");
+    const CallDepth depth(frame, node.depth);
+    ok = hook(call.callable, frame, arguments, *value);
   }
   // The callee normally records its own error; make sure the failure has one.
   if (!ok) return FailAt(frame, node.position, "Unknown function or script");

@@ -37,6 +37,9 @@ struct FastRun {
   static const ScriptCallHook& ScriptCall(Interpreter& interpreter) {
     return interpreter.scriptCall_;
   }
+  static CScriptTable* DirectScriptTable(Interpreter& interpreter) {
+    return interpreter.scriptTable_;
+  }
   static bool UninitialisedAreZero(const Interpreter& interpreter) {
     return interpreter.uninitialisedAreZero_;
   }

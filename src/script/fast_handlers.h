@@ -42,6 +42,10 @@ bool RealLocalScalar(const Expr& node, FastFrame& frame, double& out);
 bool RealLocalElement(const Expr& node, FastFrame& frame, double& out);
 bool RealUnary(const Expr& node, FastFrame& frame, double& out);  // unary + and -
 bool RealScriptArgument(const Expr& node, FastFrame& frame, double& out);
+// argument0..argument15 read through a selector that always names an instance.
+bool EvalScriptArgument(const Expr& node, FastFrame& frame, RValue& out);
+// A variable of self, other or the globals without indices, read through a variable list.
+bool RealInstanceScalar(const Expr& node, FastFrame& frame, double& out);
 bool EvalUnaryRealFirst(const Expr& node, FastFrame& frame, RValue& out);
 bool EvalLocalElementRealFirst(const Expr& node, FastFrame& frame, RValue& out);
 Truth TestRealFirst(const Expr& node, FastFrame& frame);
@@ -67,6 +71,9 @@ StatementOutcome ExecGlobalVar(const Stmt& node, FastFrame& frame, RValue& resul
 StatementOutcome ExecWhile(const Stmt& node, FastFrame& frame, RValue& result);
 StatementOutcome ExecDoUntil(const Stmt& node, FastFrame& frame, RValue& result);
 StatementOutcome ExecFor(const Stmt& node, FastFrame& frame, RValue& result);
+// The routine of a counted for loop (CountedForStmt) comparing with `op` to a limit of shape
+// `limit`; null for an operator it has no routine for.
+Stmt::ExecFn CountedForRoutine(Operator op, lowered::OperandShape limit);
 StatementOutcome ExecRepeat(const Stmt& node, FastFrame& frame, RValue& result);
 StatementOutcome ExecSwitch(const Stmt& node, FastFrame& frame, RValue& result);
 

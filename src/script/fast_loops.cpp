@@ -1,12 +1,16 @@
 // Loops and switch of the lowered form. A loop goes on after a body that ended normally or
 // with continue, ends normally on break, and passes exit and failures on.
 #include "script/fast_handlers.h"
+#include "script/fast_operator_ops.h"
 #include "script/fast_value.h"
 #include "script/real_to_int.h"
 
 namespace vrun::fast {
 
+using lowered::BinaryExpr;
+using lowered::CountedForStmt;
 using lowered::LoopStmt;
+using lowered::OperandShape;
 using lowered::RepeatStmt;
 using lowered::SwitchStmt;
 
@@ -70,6 +74,78 @@ StatementOutcome ExecFor(const Stmt& node, FastFrame& frame, RValue& result) {
     step = loop.step->Exec(frame, *scratch);
   }
   return step;
+}
+
+namespace {
+
+// The limit of a counted loop when it is a real without a string part.
+template <OperandShape Shape>
+bool PlainLimit(const lowered::Operand& limit, FastFrame& frame, double& out) {
+  if constexpr (Shape == OperandShape::Constant) {
+    out = limit.constant.real;  // only plain real constants make a counted loop
+    return true;
+  } else {
+    const RValue* value = LocalValue(frame, limit.slot);
+    if (value == nullptr || !value->IsReal() || !value->text.Empty()) return false;
+    out = value->real;
+    return true;
+  }
+}
+
+// ExecFor with the condition and step of the counter done inline: the same test as the
+// comparison's real routine and the same sum as the compound assignment's.
+template <typename Op, OperandShape Limit>
+StatementOutcome ExecCountedFor(const Stmt& node, FastFrame& frame, RValue& result) {
+  const auto& loop = static_cast<const CountedForStmt&>(node);
+  const auto& condition = static_cast<const BinaryExpr&>(*loop.condition);
+  LocalSlot& counter = frame.slots[loop.counter];
+  RValue& count = counter.variable.value;
+  ScratchValue scratch;
+  StatementOutcome step = loop.initial->Exec(frame, *scratch);
+  while (step == StatementOutcome::Normal) {
+    double limit = 0;
+    Truth truth;
+    if (counter.exists && count.IsReal() && count.text.Empty() &&
+        PlainLimit<Limit>(condition.right, frame, limit)) {
+      truth = Op::Holds(count.real, limit) ? Truth::True : Truth::False;
+    } else {
+      truth = TestCondition(condition, frame, "Expression expected");
+    }
+    if (truth == Truth::Failed) return StatementOutcome::Failed;
+    if (truth == Truth::False) return StatementOutcome::Normal;
+    StatementOutcome outcome = loop.body->Exec(frame, result);
+    if (!LoopGoesOn(outcome)) return outcome;
+    if (counter.exists && count.IsReal()) {
+      count.real += loop.increment;
+    } else {
+      step = loop.step->Exec(frame, *scratch);
+    }
+  }
+  return step;
+}
+
+template <typename Op>
+Stmt::ExecFn CountedForFor(OperandShape limit) {
+  if (limit == OperandShape::Constant) return &ExecCountedFor<Op, OperandShape::Constant>;
+  if (limit == OperandShape::Local) return &ExecCountedFor<Op, OperandShape::Local>;
+  return nullptr;
+}
+
+}  // namespace
+
+Stmt::ExecFn CountedForRoutine(Operator op, OperandShape limit) {
+  switch (op) {
+    case Operator::Less:
+      return CountedForFor<LessOp>(limit);
+    case Operator::LessEqual:
+      return CountedForFor<LessEqualOp>(limit);
+    case Operator::Greater:
+      return CountedForFor<GreaterOp>(limit);
+    case Operator::GreaterEqual:
+      return CountedForFor<GreaterEqualOp>(limit);
+    default:
+      return nullptr;
+  }
 }
 
 StatementOutcome ExecRepeat(const Stmt& node, FastFrame& frame, RValue& result) {

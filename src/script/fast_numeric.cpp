@@ -1,14 +1,17 @@
 // Real routines of pure nodes (Expr::real) other than binary operators: constants, locals,
-// elements of local arrays and unary plus and minus. Each gives its value only when that value
-// is a real without a string part and nothing would fail; otherwise it does nothing and
-// returns false, and the node's general evaluation answers, reporting what there is to report.
+// elements of local arrays, script arguments, plain variables of instances and globals, and
+// unary plus and minus. Each gives its value only when that value is a real without a string
+// part and nothing would fail; otherwise it does nothing and returns false, and the node's
+// general evaluation answers, reporting what there is to report.
 #include "script/builtin_variables.h"
 #include "script/fast_handlers.h"
 #include "script/fast_value.h"
+#include "script/globals.h"
 
 namespace vrun::fast {
 
 using lowered::ConstantExpr;
+using lowered::SelectorMode;
 using lowered::UnaryExpr;
 using lowered::VariableExpr;
 
@@ -53,7 +56,30 @@ bool RealLocalElement(const Expr& node, FastFrame& frame, double& out) {
 bool RealScriptArgument(const Expr& node, FastFrame& /*frame*/, double& out) {
   const auto slot =
       static_cast<std::size_t>(static_cast<const VariableExpr&>(node).site.scriptArgument);
-  return PlainReal(&ScriptArguments()[slot], out);
+  return PlainReal(&ScriptArguments().Read(slot), out);
+}
+
+bool EvalScriptArgument(const Expr& node, FastFrame& /*frame*/, RValue& out) {
+  const auto slot =
+      static_cast<std::size_t>(static_cast<const VariableExpr&>(node).site.scriptArgument);
+  CopyValue(out, ScriptArguments().Read(slot));
+  return true;
+}
+
+bool RealInstanceScalar(const Expr& node, FastFrame& frame, double& out) {
+  const lowered::VariableSite& site = static_cast<const VariableExpr&>(node).site;
+  const RValue* value = nullptr;
+  if (site.mode == SelectorMode::Global ||
+      (site.mode == SelectorMode::Unqualified && IsGlobalVar(site.id))) {
+    value = GlobalVariables().Find(site.id, 0, site.cache);
+  } else {
+    const InstanceRef instance = site.mode == SelectorMode::Other ? frame.other : frame.self;
+    if (!instance.Valid()) return false;
+    CVariableList* list = FastRun::Instances(*frame.interpreter).VariableListOf(instance, site.id);
+    if (list == nullptr) return false;
+    value = list->Find(site.id, 0, site.cache);
+  }
+  return PlainReal(value, out);
 }
 
 bool RealUnary(const Expr& node, FastFrame& frame, double& out) {

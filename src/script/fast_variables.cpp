@@ -30,7 +30,7 @@ bool ReadInstance(FastFrame& frame, InstanceRef instance, const VariableSite& si
                   std::int32_t flatIndex, RValue& out) {
   bool found = false;
   if (site.scriptArgument >= 0 && instance.Valid()) {
-    CopyValue(out, ScriptArguments()[ScriptArgumentSlot(site, flatIndex)]);
+    CopyValue(out, ScriptArguments().Read(ScriptArgumentSlot(site, flatIndex)));
     return true;
   }
   if (site.globalBuiltin && instance.Valid()) {

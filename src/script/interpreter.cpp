@@ -42,6 +42,16 @@ StatementOutcome Interpreter::Fail(const CodeContext& context, std::int32_t posi
 
 bool Interpreter::RunCode(InstanceRef self, InstanceRef other, const CCode& code, RValue& result) {
   ClearPending();
+  // The usual case first: a compiled, non-constant, non-empty code run in its lowered form.
+  if (form_ == ExecutionForm::Lowered && code.IsCompiled() &&
+      code.Kind() != CodeKind::ConstantExpression && self.Valid() && other.Valid()) {
+    const lowered::LoweredCode* form = code.Lowered();
+    if (form != nullptr && depth_ + form->maxDepth <= maxDepth_ &&
+        !(code.Kind() == CodeKind::Program &&
+          code.Tree().Node(code.Root()).kind == NodeKind::EmptyProgram)) {
+      return RunLowered(self, other, code, *form, result);
+    }
+  }
   CodeContext context;
   context.self = self;
   context.other = other;

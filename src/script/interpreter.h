@@ -58,6 +58,8 @@ using ScriptCallHook = std::function<bool(std::int32_t callableIndex, CodeContex
 // bound allows falls back to the tree), or always the tree walker (a reference for tests).
 enum class ExecutionForm : std::uint8_t { Lowered, TreeWalker };
 
+class CScriptTable;
+
 class Interpreter {
  public:
   explicit Interpreter(InstanceAccess& instances,
@@ -67,7 +69,13 @@ class Interpreter {
   void SetUninitialisedVariablesAreZero(bool on) { uninitialisedAreZero_ = on; }
   // The nesting bound; kMaxRunDepth unless changed.
   void SetMaxRunDepth(int depth) { maxDepth_ = depth; }
-  void SetScriptCallHook(ScriptCallHook hook) { scriptCall_ = std::move(hook); }
+  void SetScriptCallHook(ScriptCallHook hook) {
+    scriptCall_ = std::move(hook);
+    scriptTable_ = nullptr;
+  }
+  // After SetScriptCallHook: the table the hook calls scripts through, which script calls of
+  // the lowered form then call directly. The hook still serves everything else.
+  void SetDirectScriptTable(CScriptTable* table) { scriptTable_ = table; }
   // The name a variable id has in messages; the game's variable name table when not set.
   void SetVariableNamer(std::function<std::string(std::int32_t)> namer) {
     variableName_ = std::move(namer);
@@ -147,6 +155,7 @@ class Interpreter {
   InstanceAccess& instances_;
   const FunctionTable& functions_;
   ScriptCallHook scriptCall_;
+  CScriptTable* scriptTable_ = nullptr;
   std::function<std::string(std::int32_t)> variableName_;
   bool uninitialisedAreZero_ = false;
   PendingCodeError pending_;

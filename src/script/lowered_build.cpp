@@ -173,7 +173,11 @@ class Lowering {
       made.eval = &fast::EvalInstanceScalar;
       if (site.scriptArgument >= 0 && site.scriptArgument < VariableSite::kArgumentArray &&
           NamesAnInstance(site.mode)) {
+        made.eval = &fast::EvalScriptArgument;
         MakePure(made, &fast::RealScriptArgument);
+      } else if (!site.globalBuiltin &&
+                 (NamesAnInstance(site.mode) || site.mode == SelectorMode::Global)) {
+        MakePure(made, &fast::RealInstanceScalar);
       }
     } else if (site.mode == SelectorMode::Local &&
                std::all_of(site.indices.begin(), site.indices.begin() + site.indexCount,
@@ -330,6 +334,30 @@ class Lowering {
     return &made;
   }
 
+  // Gives a for loop the counted routine when its condition compares a local with a plain
+  // real constant or a local and its step adds a plain real constant to that local.
+  static void MakeCounted(CountedForStmt& loop) {
+    const auto* step = dynamic_cast<const AssignStmt*>(loop.step);
+    const auto* condition = dynamic_cast<const BinaryExpr*>(loop.condition);
+    if (step == nullptr || condition == nullptr) return;
+    const VariableSite& target = step->target;
+    if (target.mode != SelectorMode::Local || target.indexCount != 0 ||
+        step->op != Operator::Plus || step->source.shape != OperandShape::Constant ||
+        !IsPure(step->source)) {
+      return;
+    }
+    if (condition->left.shape != OperandShape::Local || condition->left.slot != target.slot) {
+      return;
+    }
+    const Operand& limit = condition->right;
+    if (limit.shape == OperandShape::Node || !IsPure(limit)) return;
+    const Stmt::ExecFn routine = fast::CountedForRoutine(condition->op, limit.shape);
+    if (routine == nullptr) return;
+    loop.exec = routine;
+    loop.counter = target.slot;
+    loop.increment = step->source.constant.real;
+  }
+
   const Stmt* Switch(const RToken& node, int depth) {
     if (node.childCount == 0) return FailStatement(node, node.position, "Statement expected.");
     auto& made = MakeStatement<SwitchStmt>(&fast::ExecSwitch, node);
@@ -402,11 +430,12 @@ class Lowering {
       }
       case NodeKind::For: {
         if (!HasChildren(node, 4)) break;
-        auto& made = MakeStatement<LoopStmt>(&fast::ExecFor, node);
+        auto& made = MakeStatement<CountedForStmt>(&fast::ExecFor, node);
         made.initial = Statement(child(0), depth + 1);
         made.condition = Expression(child(1), depth + 1);
         made.step = Statement(child(2), depth + 1);
         made.body = Statement(child(3), depth + 1);
+        MakeCounted(made);
         return &made;
       }
       case NodeKind::Repeat: {

@@ -167,6 +167,14 @@ struct LoopStmt : Stmt {
   const Stmt* step = nullptr;     // for only
 };
 
+// A for loop counting a local up or down: `for (...; local cmp limit; local += step)` with a
+// constant step and a constant or local limit. While the local holds a real its test and step
+// run inline; otherwise they run as in any for loop.
+struct CountedForStmt : LoopStmt {
+  std::uint32_t counter = 0;  // the local's slot
+  double increment = 0;
+};
+
 struct RepeatStmt : Stmt {
   const Expr* count = nullptr;
   const Stmt* body = nullptr;

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "script/builtin_variables.h"
 #include "script/code_context.h"
+#include "script/fast_value.h"
 #include "script/function_registry.h"
 #include "script/interpreter.h"
 #include "script/parser.h"
@@ -26,6 +29,36 @@ class CallDepthGuard {
 
  private:
   int& depth_;
+};
+
+using fast::CopyValue;
+using fast::MoveValue;
+
+// The script arguments below the bound, copied at the start of a call and put back at its end.
+class SavedArguments {
+ public:
+  explicit SavedArguments(const ScriptArgumentArray& live) : count_(live.Bound()) {
+    for (std::size_t i = 0; i < count_; ++i)
+      new (&values_[i]) RValue(live.Read(i));
+  }
+  ~SavedArguments() { std::destroy_n(values_, count_); }
+  SavedArguments(const SavedArguments&) = delete;
+  SavedArguments& operator=(const SavedArguments&) = delete;
+
+  // Puts the saved arguments back and the real 0 into every other one the call set.
+  void Restore(ScriptArgumentArray& live) {
+    RValue* values = live.Data();
+    for (std::size_t i = 0; i < count_; ++i)
+      MoveValue(values[i], values_[i]);
+    live.ResetFrom(count_);
+    live.SetBound(count_);
+  }
+
+ private:
+  std::size_t count_;
+  union {
+    RValue values_[ScriptArgumentArray::kCount];
+  };
 };
 
 // Replaces whatever is pending with `message`, which carries no code position of its own.
@@ -101,38 +134,91 @@ bool CScriptTable::CompileAll(TokenNameResolver& names, CallableArgumentCounts& 
   return true;
 }
 
-bool CScriptTable::Call(Interpreter& interpreter, int index, InstanceRef self, InstanceRef other,
-                        std::span<const RValue> arguments, RValue& result) {
-  if (!Exists(index)) return false;
-  const Slot& slot = slots_[static_cast<std::size_t>(index)];
-  const CallDepthGuard depth(callDepth_);
+namespace {
+
+enum class ScriptRunOutcome : std::uint8_t { Done, Failed, TooDeep };
+
+// A run of `code` as a script: the nesting bound, the arguments set for the run and restored
+// after it. A failing run leaves the code's own error pending.
+ScriptRunOutcome RunAsScript(Interpreter& interpreter, const CCode* code, InstanceRef self,
+                             InstanceRef other, const RValue* arguments, std::size_t count,
+                             RValue& result) {
+  // Scripts and extension functions nest into each other, so they share one bound.
+  static int callDepth = 0;
+  const CallDepthGuard depth(callDepth);
   if (depth.TooDeep()) {
     SetPendingMessage(interpreter, kScriptCallsTooDeepMessage);
-    return false;
+    return ScriptRunOutcome::TooDeep;
   }
 
-  std::array<RValue, kScriptArgumentCount>& live = ScriptArguments();
-  std::array<RValue, kScriptArgumentCount> saved = live;
-  const std::size_t given = std::min(arguments.size(), live.size());
-  for (std::size_t i = 0; i < live.size(); ++i) {
-    live[i] = i < given ? arguments[i] : RValue();
-  }
+  // Only the arguments below the bound can differ from the real 0, so only they are saved;
+  // the rest are the real 0 again after the call.
+  ScriptArgumentArray& live = ScriptArguments();
+  live.Trim();
+  SavedArguments saved(live);
+  const std::size_t given = std::min(count, ScriptArgumentArray::kCount);
+  RValue* values = live.Data();
+  for (std::size_t i = 0; i < given; ++i)
+    CopyValue(values[i], arguments[i]);
+  live.ResetFrom(given);
+  if (live.Bound() < given) live.SetBound(given);
 
-  result = RValue();
+  result.kind = ValueKind::Real;
+  result.real = 0.0;
+  if (!result.text.Empty()) result.text = RString();
   bool ok = false;
-  if (slot.code == nullptr) {
+  if (code == nullptr) {
     // A script whose code was never compiled (a constant's value text runs before the scripts
     // are compiled) cannot run.
     SetPendingMessage(interpreter, "Internal Error: Executing non-compiled code.");
   } else {
-    ok = interpreter.RunCode(self, other, *slot.code, result);
+    ok = interpreter.RunCode(self, other, *code, result);
   }
-  if (!ok) {
+  saved.Restore(live);
+  return ok ? ScriptRunOutcome::Done : ScriptRunOutcome::Failed;
+}
+
+// The outcome as a call's answer; a failed run's error becomes `kind` + `name` + ":" CR + it.
+bool FinishScriptRun(Interpreter& interpreter, ScriptRunOutcome outcome, std::string_view kind,
+                     std::string_view name) {
+  if (outcome == ScriptRunOutcome::Done) return true;
+  if (outcome == ScriptRunOutcome::Failed) {
     const std::string inner = interpreter.Pending().pending ? interpreter.Pending().Format() : "";
-    SetPendingMessage(interpreter, "In script " + slot.name + ":\r" + inner);
+    std::string message(kind);
+    message.append(name).append(":\r").append(inner);
+    SetPendingMessage(interpreter, std::move(message));
   }
-  live = std::move(saved);
-  return ok;
+  return false;
+}
+
+constexpr std::string_view kInScript = "In script ";
+
+}  // namespace
+
+bool CScriptTable::Call(Interpreter& interpreter, int index, InstanceRef self, InstanceRef other,
+                        std::span<const RValue> arguments, RValue& result) {
+  if (!Exists(index)) return false;
+  const Slot& slot = slots_[static_cast<std::size_t>(index)];
+  const ScriptRunOutcome outcome = RunAsScript(interpreter, slot.code.get(), self, other,
+                                               arguments.data(), arguments.size(), result);
+  return FinishScriptRun(interpreter, outcome, kInScript, slot.name);
+}
+
+bool CScriptTable::CallFromCode(Interpreter& interpreter, int index, const CodeContext& caller,
+                                const RValue* arguments, std::size_t count, RValue& result) {
+  if (!Exists(index)) return false;
+  const Slot& slot = slots_[static_cast<std::size_t>(index)];
+  const ScriptRunOutcome outcome = RunAsScript(interpreter, slot.code.get(), caller.self,
+                                               caller.other, arguments, count, result);
+  return FinishScriptRun(interpreter, outcome, kInScript, slot.name);
+}
+
+bool CallCodeAsScript(Interpreter& interpreter, const CCode* code, std::string_view kind,
+                      std::string_view name, InstanceRef self, InstanceRef other,
+                      std::span<const RValue> arguments, RValue& result) {
+  const ScriptRunOutcome outcome =
+      RunAsScript(interpreter, code, self, other, arguments.data(), arguments.size(), result);
+  return FinishScriptRun(interpreter, outcome, kind, name);
 }
 
 CScriptTable& Scripts() {
@@ -140,14 +226,33 @@ CScriptTable& Scripts() {
   return table;
 }
 
+namespace {
+
+ExtensionCallHandler& InstalledExtensionCalls() {
+  static ExtensionCallHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void SetExtensionCallHandler(ExtensionCallHandler handler) {
+  InstalledExtensionCalls() = std::move(handler);
+}
+
 void ConnectScriptTable(Interpreter& interpreter, CScriptTable& table) {
   interpreter.SetScriptCallHook([&interpreter, &table](std::int32_t callable, CodeContext& caller,
                                                        std::span<const RValue> arguments,
                                                        RValue& result) {
-    if (callable >= kExtensionIndexBase) return false;
+    if (callable >= kExtensionIndexBase) {
+      const ExtensionCallHandler& extensions = InstalledExtensionCalls();
+      if (!extensions) return false;
+      return extensions(interpreter, callable - kExtensionIndexBase, caller.self, caller.other,
+                        arguments, result);
+    }
     return table.Call(interpreter, callable - kScriptIndexBase, caller.self, caller.other,
                       arguments, result);
   });
+  interpreter.SetDirectScriptTable(&table);
 }
 
 }  // namespace vrun

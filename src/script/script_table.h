@@ -3,7 +3,9 @@
 // callable index kScriptIndexBase + n.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +20,7 @@
 namespace vrun {
 
 class Interpreter;
+struct CodeContext;
 class TokenNameResolver;
 class CallableArgumentCounts;
 
@@ -56,6 +59,9 @@ class CScriptTable {
   // without a message.
   bool Call(Interpreter& interpreter, int index, InstanceRef self, InstanceRef other,
             std::span<const RValue> arguments, RValue& result);
+  // Call, for a call made by running code: self and other are the caller's.
+  bool CallFromCode(Interpreter& interpreter, int index, const CodeContext& caller,
+                    const RValue* arguments, std::size_t count, RValue& result);
 
  private:
   struct Slot {
@@ -69,14 +75,28 @@ class CScriptTable {
 
   std::vector<Slot> slots_;
   std::unordered_map<std::string, int> firstIndexByName_;
-  int callDepth_ = 0;
 };
 
 // The game's one script table.
 CScriptTable& Scripts();
 
+// Runs `code` the way a script call runs it (the argument saving and nesting bound of
+// CScriptTable::Call). A failing run leaves the pending error `kind` + `name` + ":" CR + the
+// code's error; a null code fails with "Internal Error: Executing non-compiled code.".
+bool CallCodeAsScript(Interpreter& interpreter, const CCode* code, std::string_view kind,
+                      std::string_view name, InstanceRef self, InstanceRef other,
+                      std::span<const RValue> arguments, RValue& result);
+
+// Calls of extension functions (callable indices from kExtensionIndexBase; `id` is the index
+// minus that base). The program installs the handler once its packages are prepared; without
+// one such calls fail.
+using ExtensionCallHandler =
+    std::function<bool(Interpreter& interpreter, std::int32_t id, InstanceRef self,
+                       InstanceRef other, std::span<const RValue> arguments, RValue& result)>;
+void SetExtensionCallHandler(ExtensionCallHandler handler);
+
 // Makes the interpreter run script calls (callable indices from kScriptIndexBase up to the
-// extension functions) through `table`.
+// extension functions) through `table`, and extension function calls through the handler.
 void ConnectScriptTable(Interpreter& interpreter, CScriptTable& table = Scripts());
 
 }  // namespace vrun

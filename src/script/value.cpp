@@ -18,25 +18,8 @@ RString::RString(std::string_view text) {
   rep_->characters[text.size()] = '\0';
 }
 
-RString& RString::operator=(const RString& other) noexcept {
-  if (other.rep_) ++other.rep_->references;
-  Release();
-  rep_ = other.rep_;
-  return *this;
-}
-
-RString& RString::operator=(RString&& other) noexcept {
-  if (this != &other) {
-    Release();
-    rep_ = other.rep_;
-    other.rep_ = nullptr;
-  }
-  return *this;
-}
-
-void RString::Release() noexcept {
-  if (rep_ && --rep_->references == 0) std::free(rep_);
-  rep_ = nullptr;
+void RString::Free(Rep* rep) noexcept {
+  std::free(rep);
 }
 
 }  // namespace vrun

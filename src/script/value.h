@@ -20,8 +20,21 @@ class RString {
     if (rep_) ++rep_->references;
   }
   RString(RString&& other) noexcept : rep_(other.rep_) { other.rep_ = nullptr; }
-  RString& operator=(const RString& other) noexcept;
-  RString& operator=(RString&& other) noexcept;
+  RString& operator=(const RString& other) noexcept {
+    Rep* rep = other.rep_;  // taken first: Release() clears it when other is this string
+    if (rep) ++rep->references;
+    Release();
+    rep_ = rep;
+    return *this;
+  }
+  RString& operator=(RString&& other) noexcept {
+    if (this != &other) {
+      Release();
+      rep_ = other.rep_;
+      other.rep_ = nullptr;
+    }
+    return *this;
+  }
   ~RString() { Release(); }
 
   std::string_view View() const {
@@ -42,7 +55,11 @@ class RString {
     std::size_t size;
     char characters[1];  // size characters and a terminating zero follow
   };
-  void Release() noexcept;
+  void Release() noexcept {
+    if (rep_ && --rep_->references == 0) Free(rep_);
+    rep_ = nullptr;
+  }
+  static void Free(Rep* rep) noexcept;
 
   Rep* rep_ = nullptr;
 };
