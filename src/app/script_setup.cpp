@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/prepare_extensions.h"
 #include "builtins/debug_functions.h"
 #include "builtins/register_all.h"
 #include "platform/messages.h"
@@ -89,7 +90,6 @@ ConstantEvaluator GameConstantEvaluator() {
 bool DefineGameConstants(const GameData& game) {
   const ConstantEvaluator evaluate = GameConstantEvaluator();
   const ConstantMessageSink show = [](std::string_view message) { ShowMessage(message); };
-  Constants().DefineExtensionConstants(game.extensions, evaluate, show);
   return Constants().DefineUserConstants(game.constants, evaluate, show);
 }
 
@@ -107,9 +107,11 @@ void SendDebugMessagesToStandardOutput() {
 }
 
 std::optional<std::int32_t> GameNameResolver::FindCallable(std::string_view name) {
-  // Scripts come first, so a script named like a built-in function replaces it.
+  // Scripts come first, so a script named like an extension or built-in function replaces it.
   const int script = Scripts().Find(name);
   if (script >= 0) return kScriptIndexBase + script;
+  const std::int32_t extension = GameExtensions().FindByName(name);
+  if (extension >= 0) return kExtensionIndexBase + extension;
   const int index = BuiltinFunctions().Find(name);
   if (index < 0) return std::nullopt;
   return index;
@@ -152,7 +154,9 @@ std::int32_t GameNameResolver::VariableIdOf(std::string_view name) {
 }
 
 int GameNameResolver::ArgumentCount(std::int32_t callableIndex) {
-  if (callableIndex >= kExtensionIndexBase) return kNoArgumentCount;
+  if (callableIndex >= kExtensionIndexBase) {
+    return GameExtensions().ArgumentCount(callableIndex - kExtensionIndexBase);
+  }
   if (callableIndex >= kScriptIndexBase) return kAnyArgumentCount;
   return BuiltinArgumentCount(callableIndex);
 }

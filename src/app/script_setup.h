@@ -26,9 +26,9 @@ bool RunLibraryInitCode(const std::vector<std::string>& pieces);
 // "Error: Error in resource data." and gives false.
 bool LoadScripts(const RawResourceTable& records);
 
-// The game's constants: those of its extension packages (a failure is shown and skipped),
-// then its user constants (the first failure stops, false). Value texts are evaluated as
-// expressions on a temporary instance.
+// The game's user constants (the first failure stops, false); its extension constants come
+// earlier, with the packages. Value texts are evaluated as expressions on a temporary
+// instance.
 bool DefineGameConstants(const GameData& game);
 ConstantEvaluator GameConstantEvaluator();
 
@@ -41,8 +41,8 @@ void UseGameResourceNames(const GameData* game);
 // Writes show_debug_message's text and a line end to standard output.
 void SendDebugMessagesToStandardOutput();
 
-// Names as game code sees them: scripts, then built-in functions, as callables; script names,
-// then constants, as values; variables. Extension functions and other resources join later.
+// Names as game code sees them: scripts, then extension functions, then built-in functions,
+// as callables; resource names, then constants, as values; variables.
 class GameNameResolver : public TokenNameResolver, public CallableArgumentCounts {
  public:
   std::optional<std::int32_t> FindCallable(std::string_view name) override;

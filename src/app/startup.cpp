@@ -12,6 +12,7 @@
 #include "app/game_location.h"
 #include "app/load_progress.h"
 #include "app/prepare_actions_game.h"
+#include "app/prepare_extensions.h"
 #include "app/prepare_triggers.h"
 #include "app/script_setup.h"
 #include "platform/clock.h"
@@ -67,11 +68,17 @@ bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
       run.secureMode, ReportNonFatal);
   run.includedFiles->ExportAll();
 
-  // Steps whose subsystems have nothing to prepare yet still show their progress.
   progress.Progress(55, "Preparing extension pacakges");
   UseGameResourceNames(&run.game);
   if (!SetUpScriptEngine()) return false;
+  // Script names are known first, so that extension code and constants can call scripts.
   if (!LoadScripts(run.game.scripts)) return false;
+  if (!PrepareGameExtensions(run.game.extensions,
+                             run.tempFolder ? run.tempFolder->Path() : std::string(),
+                             run.secureMode)) {
+    ShowMessage("Failed to prepare extension packages.");
+    return false;
+  }
   progress.Progress(60, "Preparing constants");
   if (!DefineGameConstants(run.game)) {
     ShowMessage("Failed to define the constants.");
@@ -100,6 +107,7 @@ bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
     ShowMessage("Failed to compile the actions in the objects.");
     return false;
   }
+  // Sounds have nothing to prepare yet; the step still shows its progress.
   progress.Progress(80, "Preparing sounds");
 
   progress.Progress(90, "Preparing graphics");
@@ -135,6 +143,8 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
     GameRandom().SetSeed(options.seed.value_or(clockSeed));
   };
   loop.Hooks().runLibraryInitCode = [&run] { RunLibraryInitCode(run.game.libraryInitCode); };
+  loop.Hooks().initExtensions = [] { return GameExtensions().CallInitializationFunctions(); };
+  loop.Hooks().finalizeExtensions = [] { return GameExtensions().CallFinalizationFunctions(); };
   LoopExit exit = run.errors->Aborting() ? LoopExit::FatalError : loop.Start();
   run.errors->SetFatalHook(nullptr);
   return exit == LoopExit::FatalError ? 1 : 0;

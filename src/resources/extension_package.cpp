@@ -78,6 +78,7 @@ bool ReadExtensionPackage(CStream& stream, CExtensionPackage& package) {
   if (!ReadItems(stream, kMinFile, package.files, ReadFile)) return false;
   for (auto& file : package.files) {
     for (auto& function : file.functions) {
+      if (function.id < 0 || function.id > kMaxExtensionFunctionId) return false;
       function.name = Trim(function.name);
       function.externalName = Trim(function.externalName);
       if (function.externalName.empty()) function.externalName = function.name;

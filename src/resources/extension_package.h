@@ -52,12 +52,17 @@ struct CExtensionPackage {
   bool operator==(const CExtensionPackage&) const = default;
 };
 
+// Function ids index the prepared function tables, so ids from the data are bounded: a
+// package with an id outside 0..kMaxExtensionFunctionId is damaged data.
+inline constexpr std::int32_t kMaxExtensionFunctionId = 99999;
+
 // The fewest bytes a stored package record can take: version, name, folder, file count and
 // the file data block with its seed.
 inline constexpr std::size_t kMinExtensionPackage = 24;
 
-// Reads one package record (version 700 checks on every level). False when a version is
-// wrong; damaged data throws StreamError.
+// Reads one package record (version 700 checks on every level) and tidies its function
+// records. False when a version or a function id is wrong; damaged data throws StreamError.
+// The files' contents stay in memory: writing them out is left to the program.
 bool ReadExtensionPackage(CStream& stream, CExtensionPackage& package);
 void WriteExtensionPackage(CStream& stream, const CExtensionPackage& package);
 

@@ -95,5 +95,57 @@ TEST(ExtensionPackage, SectionsCopiedIntoManyFunctionsAreDamagedData) {
   EXPECT_EQ(ReadGameFile(bytes, read), LoadFailure::Corrupted);
 }
 
+TEST(ExtensionPackage, FunctionIdsOutsideTheTablesRejectThePackage) {
+  for (std::int32_t id : {-1, kMaxExtensionFunctionId + 1, 2147483647}) {
+    CExtensionPackage package;
+    CExtensionFile file;
+    file.functions = {{.name = "f", .id = id}};
+    package.files = {file};
+    CStream stream;
+    WriteExtensionPackage(stream, package);
+    stream.Seek(0);
+    CExtensionPackage read;
+    EXPECT_FALSE(ReadExtensionPackage(stream, read)) << id;
+  }
+  CExtensionPackage highest;
+  highest.files = {CExtensionFile{.functions = {{.name = "f", .id = kMaxExtensionFunctionId}}}};
+  EXPECT_EQ(RoundTrip(highest).files[0].functions[0].id, kMaxExtensionFunctionId);
+}
+
+// Written by hand rather than by WriteExtensionPackage, so that the reader is held to the
+// layout: an action library entry (kind 3) has no block in the file data.
+TEST(ExtensionPackage, ActionEntriesReadNoDataBlock) {
+  CStream stream;
+  stream.WriteInteger(kExtensionVersion);
+  stream.WriteString("pack");
+  stream.WriteString("folder");
+  stream.WriteInteger(2);
+  for (auto [name, kind] : {std::pair{"actions", 3}, std::pair{"data.bin", 4}}) {
+    stream.WriteInteger(kExtensionVersion);
+    stream.WriteString(name);
+    stream.WriteInteger(kind);
+    stream.WriteString("");
+    stream.WriteString("");
+    stream.WriteInteger(0);
+    stream.WriteInteger(0);
+  }
+  const std::int32_t seed = 99;
+  CStream data;
+  data.WriteInteger(seed);
+  data.WriteCompressedSubStream(Text("payload"));
+  const auto permutation = ExtensionPermutation(seed);
+  for (std::size_t i = 5; i < data.Size(); ++i)
+    data.Data()[i] = permutation[data.Data()[i]];
+  stream.WriteSubStream(data.Content());
+
+  stream.Seek(0);
+  CExtensionPackage read;
+  ASSERT_TRUE(ReadExtensionPackage(stream, read));
+  EXPECT_EQ(stream.Remaining(), 0u);
+  ASSERT_EQ(read.files.size(), 2u);
+  EXPECT_TRUE(read.files[0].contents.empty());
+  EXPECT_EQ(read.files[1].contents, Text("payload"));
+}
+
 }  // namespace
 }  // namespace vrun
