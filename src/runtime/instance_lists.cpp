@@ -1,0 +1,225 @@
+// The room's instance lists: adding, copying, purging, activation, depth order and the
+// lookups by object and by id.
+#include "runtime/instance_lists.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace vrun {
+
+CInstanceLists::CInstanceLists(const InstanceTables& tables) : tables_(tables) {}
+
+CInstanceLists::~CInstanceLists() = default;
+
+CInstance* CInstanceLists::Add(std::int32_t objectIndex, double x, double y,
+                               std::int32_t& lastInstanceId) {
+  // Ids never wrap; past the last one the counter stays put and ids repeat.
+  if (lastInstanceId < INT32_MAX) ++lastInstanceId;
+  return AddWithId(lastInstanceId, objectIndex, x, y);
+}
+
+CInstance* CInstanceLists::AddWithId(std::int32_t id, std::int32_t objectIndex, double x,
+                                     double y) {
+  return Append(std::make_unique<CInstance>(tables_, id, objectIndex, x, y));
+}
+
+CInstance* CInstanceLists::Append(std::unique_ptr<CInstance> instance) {
+  CInstance* added = instance.get();
+  active_.push_back(std::move(instance));
+  Index(added);
+  AppendToObjectLists(added);
+  return added;
+}
+
+void CInstanceLists::CopyState(CInstance& target, const CInstance& source) {
+  if (&target == &source) return;
+  const bool inactive = target.inactive_;
+  Unindex(&target);
+  target = source;
+  target.inactive_ = inactive;
+  Index(&target);
+}
+
+void CInstanceLists::ChangeId(CInstance& instance, std::int32_t newId) {
+  Unindex(&instance);
+  instance.id_ = newId;
+  Index(&instance);
+}
+
+void CInstanceLists::Index(CInstance* instance) {
+  byId_[instance->id_].push_back(instance);
+}
+
+void CInstanceLists::Unindex(CInstance* instance) {
+  const auto found = byId_.find(instance->id_);
+  if (found == byId_.end()) return;
+  std::vector<CInstance*>& holders = found->second;
+  std::erase(holders, instance);
+  if (holders.empty()) byId_.erase(found);
+}
+
+CInstance* CInstanceLists::FindById(std::int32_t id) const {
+  const auto found = byId_.find(id);
+  if (found == byId_.end()) return nullptr;
+  CInstance* only = nullptr;
+  int live = 0;
+  for (CInstance* candidate : found->second) {
+    if (candidate->destroyed || candidate->inactive_) continue;
+    only = candidate;
+    ++live;
+  }
+  if (live <= 1) return only;
+  // Several live instances share the id: the first in the instance list wins.
+  for (const auto& instance : active_) {
+    if (instance->id_ == id && !instance->destroyed) return instance.get();
+  }
+  return nullptr;
+}
+
+template <typename Visit>
+void CInstanceLists::ForEachFamilyObject(std::int32_t objectIndex, Visit&& visit) const {
+  if (tables_.objects == nullptr) return;
+  const ObjectTable& objects = *tables_.objects;
+  // Chains are short; the visited list only guards against parents that form a loop.
+  std::vector<std::int32_t> visited;
+  std::int32_t index = objectIndex;
+  while (objects.Exists(index) &&
+         std::find(visited.begin(), visited.end(), index) == visited.end()) {
+    visited.push_back(index);
+    visit(index);
+    index = objects.Get(index)->parent;
+  }
+}
+
+CInstanceLists::InstanceList* CInstanceLists::ListOf(std::vector<InstanceList>& lists,
+                                                     std::int32_t objectIndex) {
+  if (tables_.objects == nullptr || !tables_.objects->IsValid(objectIndex)) return nullptr;
+  const auto slot = static_cast<std::size_t>(objectIndex);
+  // Objects added at run time get their lists when their first instance arrives.
+  if (slot >= lists.size()) lists.resize(slot + 1);
+  return &lists[slot];
+}
+
+void CInstanceLists::AppendToObjectLists(CInstance* instance) {
+  if (InstanceList* own = ListOf(objectLists_, instance->object_index())) {
+    own->push_back(instance);
+  }
+  ForEachFamilyObject(instance->object_index(), [&](std::int32_t index) {
+    if (InstanceList* family = ListOf(familyLists_, index)) family->push_back(instance);
+  });
+}
+
+void CInstanceLists::RebuildObjectLists() {
+  // Emptied in place, so a walker holding a position sees a shorter list, never a freed one.
+  for (InstanceList& list : objectLists_)
+    list.clear();
+  for (InstanceList& list : familyLists_)
+    list.clear();
+  for (const auto& instance : active_)
+    AppendToObjectLists(instance.get());
+}
+
+namespace {
+
+std::size_t LengthOf(const std::vector<std::vector<CInstance*>>& lists, std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= lists.size()) return 0;
+  return lists[static_cast<std::size_t>(index)].size();
+}
+
+CInstance* EntryOf(const std::vector<std::vector<CInstance*>>& lists, std::int32_t index,
+                   std::size_t position) {
+  if (position >= LengthOf(lists, index)) return nullptr;
+  return lists[static_cast<std::size_t>(index)][position];
+}
+
+}  // namespace
+
+std::size_t CInstanceLists::ObjectListLength(std::int32_t objectIndex) const {
+  return LengthOf(objectLists_, objectIndex);
+}
+
+CInstance* CInstanceLists::ObjectListAt(std::int32_t objectIndex, std::size_t position) const {
+  return EntryOf(objectLists_, objectIndex, position);
+}
+
+std::size_t CInstanceLists::FamilyListLength(std::int32_t objectIndex) const {
+  return LengthOf(familyLists_, objectIndex);
+}
+
+CInstance* CInstanceLists::FamilyListAt(std::int32_t objectIndex, std::size_t position) const {
+  return EntryOf(familyLists_, objectIndex, position);
+}
+
+void CInstanceLists::Purge() {
+  bool removed = false;
+  std::vector<std::unique_ptr<CInstance>> kept;
+  kept.reserve(active_.size());
+  for (auto& instance : active_) {
+    if (instance->destroyed) {
+      Unindex(instance.get());
+      removed = true;
+    } else {
+      kept.push_back(std::move(instance));
+    }
+  }
+  if (!removed) return;
+  // The per-object lists still name the freed instances until they are rebuilt below.
+  active_ = std::move(kept);
+  RebuildObjectLists();
+}
+
+void CInstanceLists::ApplyActivation() {
+  const auto markedActive = std::count_if(
+      active_.begin(), active_.end(), [](const auto& instance) { return instance->deactivated; });
+  const auto unmarkedInactive =
+      std::count_if(inactive_.begin(), inactive_.end(),
+                    [](const auto& instance) { return !instance->deactivated; });
+  if (markedActive == 0 && unmarkedInactive == 0) return;
+
+  // Both moves are decided before either is made, so an instance moved back to the instance
+  // list is not moved out again in the same call.
+  std::vector<std::unique_ptr<CInstance>> stayActive;
+  std::vector<std::unique_ptr<CInstance>> leaving;
+  for (auto& instance : active_) {
+    (instance->deactivated ? leaving : stayActive).push_back(std::move(instance));
+  }
+  std::vector<std::unique_ptr<CInstance>> stayInactive;
+  for (auto& instance : inactive_) {
+    if (instance->deactivated) {
+      stayInactive.push_back(std::move(instance));
+    } else {
+      instance->inactive_ = false;
+      stayActive.push_back(std::move(instance));
+    }
+  }
+  for (auto& instance : leaving) {
+    instance->inactive_ = true;
+    stayInactive.push_back(std::move(instance));
+  }
+  active_ = std::move(stayActive);
+  inactive_ = std::move(stayInactive);
+  RebuildObjectLists();
+}
+
+void CInstanceLists::SortByDepth() {
+  // A depth of NaN sorts last, so the order stays a strict one whatever the depths hold.
+  const auto key = [](const CInstance& instance) {
+    return std::isnan(instance.depth) ? -std::numeric_limits<double>::infinity() : instance.depth;
+  };
+  std::stable_sort(active_.begin(), active_.end(),
+                   [&](const auto& a, const auto& b) { return key(*a) > key(*b); });
+}
+
+void CInstanceLists::Clear() {
+  for (InstanceList& list : objectLists_)
+    list.clear();
+  for (InstanceList& list : familyLists_)
+    list.clear();
+  byId_.clear();
+  active_.clear();
+  inactive_.clear();
+}
+
+}  // namespace vrun
