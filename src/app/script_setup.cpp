@@ -121,6 +121,14 @@ namespace {
 
 const GameData* gameWithNames = nullptr;
 
+// The index of `name` in the first of the tables that has it, or -1.
+template <typename... Tables>
+std::int32_t FindInFirstTable(std::string_view name, const Tables&... tables) {
+  std::int32_t found = -1;
+  static_cast<void>((((found = tables.Find(name)) >= 0) || ...));
+  return found;
+}
+
 }  // namespace
 
 void UseGameResourceNames(const GameData* game) {
@@ -134,8 +142,10 @@ std::optional<RValue> GameNameResolver::FindConstant(std::string_view name) {
       [](std::string_view resource) -> std::optional<std::int32_t> {
     const GameData* game = gameWithNames;
     if (game) {
-      if (const std::int32_t sound = game->sounds.Find(resource); sound >= 0) return sound;
-      if (const std::int32_t path = game->paths.Find(resource); path >= 0) return path;
+      const std::int32_t found =
+          FindInFirstTable(resource, game->objects, game->sprites, game->sounds, game->backgrounds,
+                           game->paths, game->fonts, game->timeLines);
+      if (found >= 0) return found;
     }
     const int script = Scripts().Find(resource);
     if (script >= 0) return script;

@@ -1,5 +1,5 @@
 // Preparing triggers: conditions compiled at start with the exact failure report, and trigger,
-// room, path and sound names seen by compiled code.
+// resource names seen by compiled code.
 #include "app/prepare_triggers.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,14 @@ TEST(PrepareTriggers, ResourceNamesResolveInLexerOrder) {
   game.triggers.slots = {std::nullopt, std::nullopt, std::nullopt,
                          TriggerTable::Slot{"t", {"t", "", 0, "tr_a"}},
                          TriggerTable::Slot{"u", {"u", "", 0, "rm_a"}}};
+  game.objects.slots = {std::nullopt, ObjectTable::Slot{"obj_a", CObject{}},
+                        ObjectTable::Slot{"both", CObject{}}};
+  game.sprites.slots = {SpriteTable::Slot{"both", CSprite{}},
+                        SpriteTable::Slot{"spr_a", CSprite{}}};
+  game.backgrounds.slots = {std::nullopt, BackgroundTable::Slot{"bg_a", CBackground{}}};
+  game.fonts.slots = {std::nullopt, std::nullopt, FontTable::Slot{"fnt_a", CFont{}}};
+  game.timeLines.slots = {TimeLineTable::Slot{"tl_a", CTimeLine{}},
+                          TimeLineTable::Slot{"snd_a", CTimeLine{}}};
   UseGameResourceNames(&game);
   GameNameResolver names;
   struct Case {
@@ -69,7 +77,8 @@ TEST(PrepareTriggers, ResourceNamesResolveInLexerOrder) {
     double index;
   };
   const Case cases[] = {
-      {"snd_a", 1}, {"shared", 2}, {"pth_a", 0}, {"rm_a", 2}, {"tr_a", 3},
+      {"snd_a", 1}, {"shared", 2}, {"pth_a", 0}, {"rm_a", 2},  {"tr_a", 3}, {"obj_a", 1},
+      {"both", 2},  {"spr_a", 1},  {"bg_a", 1},  {"fnt_a", 2}, {"tl_a", 0},
   };
   for (const Case& c : cases) {
     std::optional<RValue> value = names.FindConstant(c.name);
