@@ -41,7 +41,8 @@ namespace vrun {
 namespace {
 
 // Wall-clock and processor time of one measured stretch. On a busy machine the processor
-// time is the steadier of the two; both sides of a ratio are single-threaded.
+// time is the steadier of the two. The load inflates on worker threads; its processor time
+// counts every thread, so threads shorten its wall-clock time but never its processor time.
 class Stopwatch {
  public:
   Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(CpuSeconds()) {}

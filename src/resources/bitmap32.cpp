@@ -110,9 +110,10 @@ bool ReadImageRecord(CStream& stream, TBitmap32& image) {
   TBitmap32 read;
   if (*bytes > 0) {
     std::span<const std::uint8_t> pixels = stream.ReadBlockView();
-    if (pixels.size() >= *bytes && stream.Remaining() == 0) {
-      // The pixels end the stream (a background's entry): keep its buffer, shifted down over
-      // the few bytes in front, instead of copying a large image into fresh memory.
+    if (pixels.size() >= *bytes && stream.Remaining() == 0 && !stream.IsView()) {
+      // The pixels end a stream that owns its buffer: keep the buffer, shifted down over the
+      // few bytes in front, instead of copying a large image into fresh memory. (A view, such
+      // as an entry read where it was inflated, is copied once below.)
       std::size_t offset = static_cast<std::size_t>(pixels.data() - stream.Data());
       Bytes content = stream.TakeContent();
       content.erase(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(offset));

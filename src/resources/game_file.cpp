@@ -75,7 +75,7 @@ LoadFailure ReadGameFile(CStream& file, GameData& game, LoadObserver* observer) 
 
 LoadFailure LoadGameFile(const std::string& path, GameData& game, LoadObserver* observer) {
   CStream file;
-  if (!file.LoadFromFile(path)) return LoadFailure::CannotRead;
+  if (!file.MapFromFile(path)) return LoadFailure::CannotRead;
   return ReadGameFile(file, game, observer);
 }
 

@@ -21,11 +21,8 @@ void ReadFramed(CStream& stream, RawResourceTable& table, bool named) {
     if (!entry.ReadBoolean()) return true;
     RawResource resource;
     if (named) resource.name = entry.ReadString();
-    // The record is the rest of the entry: drop the framing in place, without a copy.
-    std::size_t framing = entry.Position();
-    resource.record = entry.TakeContent();
-    resource.record.erase(resource.record.begin(),
-                          resource.record.begin() + static_cast<std::ptrdiff_t>(framing));
+    // The record is the rest of the entry, copied once from where it was inflated.
+    resource.record.assign(entry.Data() + entry.Position(), entry.Data() + entry.Size());
     slot = std::move(resource);
     return true;
   });

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <thread>
 
+#include "runner/scramble_vector.h"
 #include "runner/stream.h"
 
 namespace vrun {
@@ -47,6 +48,59 @@ ScrambledBlock ReadScrambledHeader(CStream& stream) {
 // Below this size a second thread costs more than it saves.
 constexpr std::size_t kParallelFirstPass = std::size_t{16} << 20;
 
+// One exchange of the second pass: byte i with the byte table[i & 255] below it (at least 0).
+inline void Exchange(std::uint8_t* d, std::size_t i, const std::uint8_t (&table)[256]) {
+  std::size_t shift = table[i & 255];
+  std::size_t j = i >= shift ? i - shift : 0;
+  std::swap(d[i], d[j]);
+}
+
+// The aligned runs of the second pass, one byte at a time (see GatherRunsVector).
+void GatherRuns(std::uint8_t* d, std::size_t top, const std::uint16_t (&source)[512]) {
+  std::uint8_t window[512];
+  std::uint8_t carried[256];
+  std::memcpy(window + 256, d + top - 256, 256);
+  for (std::size_t b = top - 256; b >= 256; b -= 256) {
+    std::memcpy(window, d + b - 256, 256);
+    for (std::size_t p = 0; p < 256; ++p)
+      d[b + p] = window[source[256 + p]];
+    for (std::size_t p = 0; p < 256; ++p)
+      carried[p] = window[source[p]];
+    std::memcpy(window + 256, carried, 256);
+  }
+  std::memcpy(d, window + 256, 256);
+}
+
+// Second pass: the exchanges from the top byte down to byte 0. Done one at a time, every
+// exchange waits for the ones before it through memory. But the exchanges of an aligned run of
+// 256 bytes at b (b >= 256) touch only [b - 256, b + 256), and the shifts repeat every 256
+// bytes, so all those runs move their 512 bytes by the same permutation: it is worked out once,
+// and each run becomes a gather through a small window whose lower half carries over to the run
+// below.
+void SecondPass(std::uint8_t* d, std::size_t length, const std::uint8_t (&table)[256]) {
+  std::size_t top = length / 256 * 256;
+  std::size_t i = length;
+  if (top < 512) {
+    while (i > 0)
+      Exchange(d, --i, table);
+    return;
+  }
+  while (i > top)
+    Exchange(d, --i, table);
+  // Window slot p stands for byte b - 256 + p; source[p] is the slot whose byte ends in p.
+  std::uint16_t source[512];
+  std::iota(source, source + 512, std::uint16_t{0});
+  for (std::size_t r = 256; r-- > 0;)
+    std::swap(source[256 + r], source[256 + r - table[r]]);
+  if (HaveVectorUnscramble()) {
+    GatherRunsVector(d, top, source);
+  } else {
+    GatherRuns(d, top, source);
+  }
+  for (i = 256; i > 0;)
+    Exchange(d, --i, table);
+}
+
 void Unscramble(std::uint8_t* d, std::size_t length, const std::uint8_t (&table)[256]) {
   if (length == 0) return;
   std::uint8_t inverse[256];
@@ -63,6 +117,12 @@ void Unscramble(std::uint8_t* d, std::size_t length, const std::uint8_t (&table)
       previous = scrambled;
     }
   };
+  if (HaveVectorUnscramble()) {
+    // Fast enough that a second thread would not pay for itself.
+    FirstPassVector(d, 1, length, d[0], inverse);
+    SecondPass(d, length, table);
+    return;
+  }
   if (length >= kParallelFirstPass) {
     std::size_t middle = length / 2;
     std::uint8_t belowMiddle = d[middle - 1];
@@ -72,22 +132,7 @@ void Unscramble(std::uint8_t* d, std::size_t length, const std::uint8_t (&table)
   } else {
     firstPass(1, length, d[0]);
   }
-  // Second pass, downwards. From index 255 up no exchange partner can fall below 0, so the
-  // bulk of the block needs no clamp.
-  std::size_t i = length;
-  while (i > 256) {
-    --i;
-    std::size_t j = i - table[i & 255];
-    std::uint8_t t = d[i];
-    d[i] = d[j];
-    d[j] = t;
-  }
-  while (i > 0) {
-    --i;
-    std::size_t shift = table[i & 255];
-    std::size_t j = i >= shift ? i - shift : 0;
-    std::swap(d[i], d[j]);
-  }
+  SecondPass(d, length, table);
 }
 
 }  // namespace
@@ -104,12 +149,11 @@ CStream UnscrambleGameData(CStream& stream) {
 CStream UnscrambleGameDataInPlace(CStream&& stream) {
   ScrambledBlock block = ReadScrambledHeader(stream);
   std::size_t start = stream.Position();
-  Bytes bytes = stream.TakeContent();
-  // The block moves to the front of the buffer it is in: no second copy of a large file.
-  std::memmove(bytes.data(), bytes.data() + start, block.length);
-  bytes.resize(block.length);
-  Unscramble(bytes.data(), bytes.size(), block.table);
-  return CStream(std::move(bytes));
+  Unscramble(stream.Data() + start, block.length, block.table);
+  // The stream shrinks to the block where it is: no second copy of a large file.
+  CStream main = std::move(stream);
+  main.Narrow(start, block.length);
+  return main;
 }
 
 void ScrambleGameData(std::span<const std::uint8_t> plain, const std::uint8_t (&table)[256],

@@ -1,6 +1,10 @@
 // CStream primitives, zlib blocks and hexadecimal forms.
 #include "runner/stream.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "platform/memory.h"
@@ -15,6 +19,96 @@ namespace vrun {
 static_assert(std::endian::native == std::endian::little,
               "the stream assumes a little-endian host");
 
+CStream CStream::View(std::span<std::uint8_t> bytes, std::shared_ptr<void> keeper) {
+  CStream stream;
+  stream.data_ = bytes.data();
+  stream.size_ = bytes.size();
+  stream.keeper_ = std::move(keeper);
+  stream.view_ = true;
+  return stream;
+}
+
+// A copy owns its bytes, even the copy of a view: it may outlive what the view reads.
+CStream::CStream(const CStream& other) : position_(other.position_) {
+  if (other.IsView()) {
+    ReserveLarge(bytes_, other.size_);
+    bytes_.assign(other.data_, other.data_ + other.size_);
+  } else {
+    bytes_ = other.bytes_;
+  }
+  Track();
+}
+
+CStream::CStream(CStream&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      data_(other.data_),
+      size_(other.size_),
+      keeper_(std::move(other.keeper_)),
+      view_(other.view_),
+      position_(other.position_) {
+  if (!view_) Track();
+  other.bytes_.clear();
+  other.Release();
+  other.Track();
+  other.position_ = 0;
+}
+
+CStream& CStream::operator=(const CStream& other) {
+  if (this != &other) *this = CStream(other);
+  return *this;
+}
+
+CStream& CStream::operator=(CStream&& other) noexcept {
+  if (this == &other) return *this;
+  bytes_ = std::move(other.bytes_);
+  keeper_ = std::move(other.keeper_);
+  view_ = other.view_;
+  position_ = other.position_;
+  if (view_) {
+    data_ = other.data_;
+    size_ = other.size_;
+  } else {
+    Track();
+  }
+  other.bytes_.clear();
+  other.Release();
+  other.Track();
+  other.position_ = 0;
+  return *this;
+}
+
+void CStream::Own() const {
+  if (!IsView()) return;
+  Bytes copy;
+  ReserveLarge(copy, size_);
+  copy.assign(data_, data_ + size_);
+  bytes_ = std::move(copy);
+  Release();
+  Track();
+}
+
+Bytes CStream::TakeContent() {
+  Own();
+  position_ = 0;
+  Bytes taken = std::move(bytes_);
+  bytes_.clear();
+  Track();
+  return taken;
+}
+
+void CStream::Narrow(std::size_t begin, std::size_t count) {
+  if (begin > size_ || count > size_ - begin) throw StreamError("read past the end of the stream");
+  if (IsView()) {
+    data_ += begin;
+    size_ = count;
+  } else {
+    if (begin > 0) std::memmove(bytes_.data(), bytes_.data() + begin, count);
+    bytes_.resize(count);
+    Track();
+  }
+  position_ = 0;
+}
+
 bool CStream::LoadFromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -26,16 +120,42 @@ bool CStream::LoadFromFile(const std::string& path) {
   ReserveLarge(data, static_cast<std::size_t>(size));
   data.resize(static_cast<std::size_t>(size));
   if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return false;
-  bytes_ = std::move(data);
-  position_ = 0;
+  *this = CStream(std::move(data));
+  return true;
+}
+
+namespace {
+
+// Files below this size are read: mapping them saves nothing worth a mapping.
+constexpr std::size_t kMappedFileSize = std::size_t{1} << 20;
+
+}  // namespace
+
+bool CStream::MapFromFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::size_t>(info.st_size) < kMappedFileSize) {
+    close(fd);
+    return LoadFromFile(path);
+  }
+  std::size_t size = static_cast<std::size_t>(info.st_size);
+  // Private and writable: the loader unscrambles in place; the pages it changes are copied for
+  // this process only. Populating at once costs less than a page fault for every page.
+  void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  close(fd);
+  if (address == MAP_FAILED) return LoadFromFile(path);
+  std::shared_ptr<void> mapping(address, [size](void* mapped) { munmap(mapped, size); });
+  *this =
+      View(std::span<std::uint8_t>(static_cast<std::uint8_t*>(address), size), std::move(mapping));
   return true;
 }
 
 bool CStream::SaveToFile(const std::string& path) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes_.data()),
-            static_cast<std::streamsize>(bytes_.size()));
+  out.write(reinterpret_cast<const char*>(data_), static_cast<std::streamsize>(size_));
   return static_cast<bool>(out.flush());
 }
 
@@ -45,7 +165,7 @@ void CStream::Need(std::size_t count) const {
 
 void CStream::ReadBuffer(void* out, std::size_t count) {
   Need(count);
-  if (count > 0) std::memcpy(out, bytes_.data() + position_, count);
+  if (count > 0) std::memcpy(out, data_ + position_, count);
   position_ += count;
 }
 
@@ -55,14 +175,18 @@ void CStream::Skip(std::size_t count) {
 }
 
 void CStream::WriteBuffer(const void* data, std::size_t count) {
-  if (position_ + count > bytes_.size()) bytes_.resize(position_ + count);
+  Own();
+  if (position_ + count > bytes_.size()) {
+    bytes_.resize(position_ + count);
+    Track();
+  }
   if (count > 0) std::memcpy(bytes_.data() + position_, data, count);
   position_ += count;
 }
 
 void CStream::CopyFrom(CStream& source, std::size_t count) {
   source.Need(count);
-  WriteBuffer(source.bytes_.data() + source.position_, count);
+  WriteBuffer(source.data_ + source.position_, count);
   source.position_ += count;
 }
 
@@ -86,7 +210,7 @@ std::string CStream::ReadString() {
   std::int32_t length = ReadInteger();
   if (length <= 0) return {};
   Need(static_cast<std::size_t>(length));
-  std::string text(reinterpret_cast<const char*>(bytes_.data() + position_),
+  std::string text(reinterpret_cast<const char*>(data_ + position_),
                    static_cast<std::size_t>(length));
   position_ += static_cast<std::size_t>(length);
   return text;
@@ -103,22 +227,21 @@ CStream CStream::ReadSubStream() {
   std::size_t length = ReadBlockLength();
   Bytes content;
   ReserveLarge(content, length);
-  content.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(position_),
-                 bytes_.begin() + static_cast<std::ptrdiff_t>(position_ + length));
+  content.assign(data_ + position_, data_ + position_ + length);
   position_ += length;
   return CStream(std::move(content));
 }
 
 std::span<const std::uint8_t> CStream::ReadBlockView() {
   std::size_t length = ReadBlockLength();
-  std::span<const std::uint8_t> view(bytes_.data() + position_, length);
+  std::span<const std::uint8_t> view(data_ + position_, length);
   position_ += length;
   return view;
 }
 
 CStream CStream::ReadCompressedSubStream() {
   std::size_t length = ReadBlockLength();
-  std::span<const std::uint8_t> compressed(bytes_.data() + position_, length);
+  std::span<const std::uint8_t> compressed(data_ + position_, length);
   position_ += length;
   if (length == 0) return CStream();
   return CStream(InflateZlib(compressed));
@@ -166,13 +289,18 @@ std::size_t ReadItemCount(CStream& stream, std::size_t minBytesPerItem) {
   return static_cast<std::size_t>(count);
 }
 
-Bytes InflateZlib(std::span<const std::uint8_t> compressed) {
-  // Inflating goes into one scratch buffer kept between calls, then the exact size is copied
-  // out, so each block's memory is touched once and holds no slack.
-  thread_local Bytes scratch;
-  constexpr std::size_t kKeptScratch = std::size_t{64} << 20;
-  std::size_t wanted = std::clamp<std::size_t>(compressed.size() * 4, 32768, kKeptScratch);
-  if (scratch.size() < wanted) scratch.resize(wanted);
+void InflateBuffer::Grow(std::size_t size, std::size_t kept) {
+  if (size <= capacity_) return;
+  std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[size]);
+  if (kept > 0) std::memcpy(grown.get(), data_.get(), std::min(kept, capacity_));
+  data_ = std::move(grown);
+  capacity_ = size;
+}
+
+std::size_t InflateZlibInto(std::span<const std::uint8_t> compressed, InflateBuffer& buffer) {
+  // Room for four times the compressed size to start with, doubled whenever it runs out.
+  constexpr std::size_t kMostToStartWith = std::size_t{64} << 20;
+  buffer.Grow(std::clamp<std::size_t>(compressed.size() * 4, 32768, kMostToStartWith), 0);
 
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw StreamError("zlib could not start");
@@ -182,18 +310,19 @@ Bytes InflateZlib(std::span<const std::uint8_t> compressed) {
   int status = Z_OK;
   const char* failure = nullptr;
   while (status != Z_STREAM_END && failure == nullptr) {
-    if (produced == scratch.size()) {
-      if (scratch.size() >= CStream::kMaxInflatedSize) {
+    if (produced == buffer.Capacity()) {
+      if (buffer.Capacity() >= CStream::kMaxInflatedSize) {
         failure = "inflated block too large";
         break;
       }
-      scratch.resize(std::min(scratch.size() * 2, CStream::kMaxInflatedSize));
+      buffer.Grow(std::min(buffer.Capacity() * 2, CStream::kMaxInflatedSize), produced);
     }
     // zlib counts in 32-bit units, so feed at most 1 GiB at a time.
     uInt inChunk = static_cast<uInt>(std::min<std::size_t>(inputLeft, 1u << 30));
-    uInt outChunk = static_cast<uInt>(std::min<std::size_t>(scratch.size() - produced, 1u << 30));
+    uInt outChunk =
+        static_cast<uInt>(std::min<std::size_t>(buffer.Capacity() - produced, 1u << 30));
     z.avail_in = inChunk;
-    z.next_out = scratch.data() + produced;
+    z.next_out = buffer.Data() + produced;
     z.avail_out = outChunk;
     status = inflate(&z, Z_NO_FLUSH);
     inputLeft -= inChunk - z.avail_in;
@@ -207,13 +336,26 @@ Bytes InflateZlib(std::span<const std::uint8_t> compressed) {
     }
   }
   inflateEnd(&z);
-  Bytes out;
-  if (failure == nullptr) {
-    ReserveLarge(out, produced);
-    out.assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(produced));
-  }
-  if (scratch.size() > kKeptScratch) Bytes().swap(scratch);
   if (failure != nullptr) throw StreamError(failure);
+  return produced;
+}
+
+Bytes InflateZlib(std::span<const std::uint8_t> compressed) {
+  // Inflating goes into one scratch buffer kept between calls, then the exact size is copied
+  // out, so each block's memory is touched once and holds no slack.
+  thread_local InflateBuffer scratch;
+  constexpr std::size_t kKeptScratch = std::size_t{64} << 20;
+  std::size_t produced = 0;
+  try {
+    produced = InflateZlibInto(compressed, scratch);
+  } catch (const StreamError&) {
+    if (scratch.Capacity() > kKeptScratch) scratch.Release();
+    throw;
+  }
+  Bytes out;
+  ReserveLarge(out, produced);
+  out.assign(scratch.Data(), scratch.Data() + produced);
+  if (scratch.Capacity() > kKeptScratch) scratch.Release();
   return out;
 }
 

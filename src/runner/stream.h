@@ -5,10 +5,14 @@
 //
 // A read that needs more bytes than remain throws StreamError: the whole read in progress is
 // abandoned and the caller at the top of the load reports it.
+//
+// A stream owns its bytes, or is a view of bytes kept elsewhere (a mapped game file, a block
+// inflated into a reused buffer), so that large data is read where it lies instead of copied.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <span>
@@ -32,30 +36,47 @@ class CStream {
   static constexpr std::size_t kMaxInflatedSize = std::size_t{1} << 30;
 
   CStream() = default;
-  explicit CStream(Bytes bytes) : bytes_(std::move(bytes)) {}
+  explicit CStream(Bytes bytes) : bytes_(std::move(bytes)) { Track(); }
+  // A stream reading `bytes` where they lie, without a copy. The bytes must stay alive (kept by
+  // `keeper` when given) and unchanged by others while the stream reads them. Writing to the
+  // stream or asking for its content as a vector copies them first.
+  static CStream View(std::span<std::uint8_t> bytes, std::shared_ptr<void> keeper = nullptr);
+
+  CStream(const CStream& other);
+  CStream(CStream&& other) noexcept;
+  CStream& operator=(const CStream& other);
+  CStream& operator=(CStream&& other) noexcept;
+  ~CStream() = default;
 
   // Replaces the content with the file's bytes; false when it cannot be read.
   bool LoadFromFile(const std::string& path);
+  // The same, mapping a large file into memory instead of reading it: the content is then a
+  // view of the mapping (a private one: changes stay in this process).
+  bool MapFromFile(const std::string& path);
   bool SaveToFile(const std::string& path) const;
 
-  std::size_t Size() const { return bytes_.size(); }
+  std::size_t Size() const { return size_; }
   std::size_t Position() const { return position_; }
-  std::size_t Remaining() const {
-    return position_ < bytes_.size() ? bytes_.size() - position_ : 0;
-  }
+  std::size_t Remaining() const { return position_ < size_ ? size_ - position_ : 0; }
   // Any position is allowed; reading past the end fails, writing past it zero-fills the gap.
   void Seek(std::size_t position) { position_ = position; }
   void Clear() {
+    Release();
     bytes_.clear();
+    Track();
     position_ = 0;
   }
-  const Bytes& Content() const { return bytes_; }
-  Bytes TakeContent() {
-    position_ = 0;
-    return std::move(bytes_);
+  const Bytes& Content() const {
+    Own();
+    return bytes_;
   }
-  std::uint8_t* Data() { return bytes_.data(); }
-  const std::uint8_t* Data() const { return bytes_.data(); }
+  Bytes TakeContent();
+  std::uint8_t* Data() { return data_; }
+  const std::uint8_t* Data() const { return data_; }
+  // True when the stream reads bytes it does not own (see View).
+  bool IsView() const { return view_; }
+  // Shrinks the content to [begin, begin + count) of what it is now, in place, position 0.
+  void Narrow(std::size_t begin, std::size_t count);
 
   void ReadBuffer(void* out, std::size_t count);
   void Skip(std::size_t count);
@@ -88,7 +109,25 @@ class CStream {
   // Length field of a sub-block: negative lengths and lengths beyond the data are errors.
   std::size_t ReadBlockLength();
 
-  Bytes bytes_;
+  // Points data_ and size_ at bytes_.
+  void Track() const {
+    data_ = bytes_.data();
+    size_ = bytes_.size();
+  }
+  // A view becomes a copy of its bytes that the stream owns.
+  void Own() const;
+  void Release() const {
+    keeper_.reset();
+    view_ = false;
+  }
+
+  // What is read: bytes_ itself, or a view of bytes outside it. Mutable so that a view can be
+  // copied into bytes_ when Content() is asked for.
+  mutable Bytes bytes_;
+  mutable std::uint8_t* data_ = nullptr;
+  mutable std::size_t size_ = 0;
+  mutable std::shared_ptr<void> keeper_;
+  mutable bool view_ = false;
   std::size_t position_ = 0;
 };
 
@@ -115,6 +154,29 @@ bool ReadItems(CStream& stream, std::size_t minBytesPerItem, std::vector<T>& ite
 // Inflates one complete zlib stream; throws StreamError when it is damaged, truncated or
 // would exceed CStream::kMaxInflatedSize.
 Bytes InflateZlib(std::span<const std::uint8_t> compressed);
+// A buffer that blocks are inflated into, reused from block to block. New room is left
+// uninitialised, since inflating writes every byte before it is read: memory never touched costs
+// nothing.
+class InflateBuffer {
+ public:
+  std::uint8_t* Data() { return data_.get(); }
+  std::size_t Capacity() const { return capacity_; }
+  // Makes room for `size` bytes, keeping the first `kept`.
+  void Grow(std::size_t size, std::size_t kept);
+  void Release() {
+    data_.reset();
+    capacity_ = 0;
+  }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> data_;
+  std::size_t capacity_ = 0;
+};
+
+// Inflates one complete zlib stream into `buffer`, which grows as needed (never past
+// CStream::kMaxInflatedSize); returns how many of its bytes the content fills. Throws as
+// InflateZlib does.
+std::size_t InflateZlibInto(std::span<const std::uint8_t> compressed, InflateBuffer& buffer);
 // Deflates at zlib's default level into one zlib stream.
 Bytes DeflateZlib(std::span<const std::uint8_t> plain);
 

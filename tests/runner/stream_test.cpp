@@ -5,6 +5,8 @@
 
 #include <random>
 
+#include "runner/scramble_vector.h"
+
 namespace vrun {
 namespace {
 
@@ -194,6 +196,29 @@ TEST(Stream, ScrambleIsTheInverseOfUnscramble) {
     out.Seek(0);
     EXPECT_EQ(UnscrambleGameData(out).Content(), plain) << size;
     EXPECT_EQ(out.Remaining(), 0u);
+  }
+}
+
+// Processors with wide byte permutes unscramble with them; the scalar passes must agree.
+TEST(Stream, VectorAndScalarUnscramblingAgree) {
+  std::mt19937 rng(11);
+  for (std::size_t size : {1u, 63u, 64u, 255u, 256u, 511u, 512u, 513u, 1599u, 100000u}) {
+    Bytes plain(size);
+    for (auto& b : plain)
+      b = static_cast<std::uint8_t>(rng());
+    std::uint8_t table[256];
+    RandomScrambleTable(rng, table);
+    CStream out;
+    ScrambleGameData(plain, table, 3, 5, rng, out);
+    for (bool vector : {true, false}) {
+      AllowVectorUnscramble(vector);
+      CStream copy(out.Content());
+      EXPECT_EQ(UnscrambleGameData(copy).Content(), plain) << size << " vector " << vector;
+      CStream inPlace(out.Content());
+      EXPECT_EQ(UnscrambleGameDataInPlace(std::move(inPlace)).Content(), plain)
+          << size << " in place, vector " << vector;
+    }
+    AllowVectorUnscramble(true);
   }
 }
 
