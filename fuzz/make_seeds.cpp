@@ -9,6 +9,7 @@
 
 #include "resources/game_file.h"
 #include "resources/main_block.h"
+#include "resources/script_record.h"
 
 namespace vrun {
 namespace {
@@ -17,14 +18,18 @@ Bytes Text(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
 
-RawResource Resource(const std::string& name, const std::string& record) {
-  return RawResource{name, Text(record)};
+// A script record as the game stores it: its version, then the code text.
+RawResource Script(const std::string& name, const std::string& code) {
+  CStream record;
+  record.WriteInteger(kScriptRecordVersion);
+  record.WriteString(code);
+  return RawResource{name, record.Content()};
 }
 
 GameData MinimalGame() {
   GameData game;
   game.roomOrder = {0};
-  game.rooms.slots.push_back(Resource("room0", "room record"));
+  game.rooms.slots.push_back(RoomTable::Slot{"room0", CRoom{}});
   return game;
 }
 
@@ -79,18 +84,21 @@ GameData FullGame() {
   game.settings.progressBackImage = Text("BM back");
   game.settings.loadingImage = Text("BM loading");
   game.extensions = {SamplePackage()};
-  game.triggers.slots = {Resource("", "trigger record"), std::nullopt};
+  game.triggers.slots = {TriggerTable::Slot{"", CTrigger{"near", "return 1;", 0, "tr_near"}},
+                         std::nullopt};
   game.constants = {{"SPEED", "4"}, {"NAME", "\"hero\""}};
-  game.sounds.slots = {Resource("snd_jump", "sound"), std::nullopt, Resource("snd_hit", "hit")};
+  game.sounds.slots = {SoundTable::Slot{"snd_jump", CSound{}}, std::nullopt,
+                       SoundTable::Slot{"snd_hit", CSound{}}};
   game.sprites.slots = {SpriteTable::Slot{"spr_player", CSprite{}}};
   game.backgrounds.slots = {std::nullopt};
-  game.paths.slots = {Resource("path0", "path")};
-  game.scripts.slots = {Resource("scr_move", "x += 1;")};
-  game.fonts.slots = {Resource("fnt_main", "font")};
-  game.timeLines.slots = {Resource("tl_intro", "timeline")};
-  game.objects.slots = {Resource("obj_player", "object"), Resource("obj_wall", "object")};
+  game.paths.slots = {PathTable::Slot{"path0", CPath{}}};
+  game.scripts.slots = {Script("scr_move", "x += 1;")};
+  game.fonts.slots = {FontTable::Slot{"fnt_main", CFont{}}};
+  game.timeLines.slots = {TimeLineTable::Slot{"tl_intro", CTimeLine{}}};
+  game.objects.slots = {ObjectTable::Slot{"obj_player", CObject{}},
+                        ObjectTable::Slot{"obj_wall", CObject{}}};
   game.rooms.slots.push_back(std::nullopt);
-  game.rooms.slots.push_back(Resource("room2", "second room"));
+  game.rooms.slots.push_back(RoomTable::Slot{"room2", CRoom{}});
   game.roomOrder = {0, 2};
   CDataFile file;
   file.fileName = "level.txt";
