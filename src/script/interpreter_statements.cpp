@@ -10,27 +10,6 @@ namespace vrun {
 
 namespace {
 
-Operator CompoundOperator(std::int32_t assignment) {
-  switch (static_cast<TokenCode>(assignment)) {
-    case TokenCode::AddAssign:
-      return Operator::Plus;
-    case TokenCode::SubtractAssign:
-      return Operator::Minus;
-    case TokenCode::MultiplyAssign:
-      return Operator::Multiply;
-    case TokenCode::DivideAssign:
-      return Operator::Divide;
-    case TokenCode::OrAssign:
-      return Operator::BitOr;
-    case TokenCode::AndAssign:
-      return Operator::BitAnd;
-    case TokenCode::XorAssign:
-      return Operator::BitXor;
-    default:
-      return Operator::Assign;
-  }
-}
-
 // The outcome of a loop body as the loop sees it: true to go on with the next iteration.
 bool LoopGoesOn(StatementOutcome& outcome) {
   if (outcome == StatementOutcome::Normal || outcome == StatementOutcome::Continue) return true;

@@ -26,28 +26,6 @@ constexpr std::int32_t kSelfSelector = -1;
 constexpr std::int32_t kOtherSelector = -2;
 constexpr std::int32_t kGlobalSelector = -5;
 
-// The binary operator of a compound assignment; Assign for a plain one.
-Operator CompoundOperator(std::int32_t assignment) {
-  switch (static_cast<TokenCode>(assignment)) {
-    case TokenCode::AddAssign:
-      return Operator::Plus;
-    case TokenCode::SubtractAssign:
-      return Operator::Minus;
-    case TokenCode::MultiplyAssign:
-      return Operator::Multiply;
-    case TokenCode::DivideAssign:
-      return Operator::Divide;
-    case TokenCode::OrAssign:
-      return Operator::BitOr;
-    case TokenCode::AndAssign:
-      return Operator::BitAnd;
-    case TokenCode::XorAssign:
-      return Operator::BitXor;
-    default:
-      return Operator::Assign;
-  }
-}
-
 class Lowering {
  public:
   explicit Lowering(const CCode& code)

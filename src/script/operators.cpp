@@ -284,4 +284,25 @@ OperatorError ApplyBinary(Operator op, RValue& left, const RValue& right) {
   }
 }
 
+Operator CompoundOperator(std::int32_t assignment) {
+  switch (static_cast<TokenCode>(assignment)) {
+    case TokenCode::AddAssign:
+      return Operator::Plus;
+    case TokenCode::SubtractAssign:
+      return Operator::Minus;
+    case TokenCode::MultiplyAssign:
+      return Operator::Multiply;
+    case TokenCode::DivideAssign:
+      return Operator::Divide;
+    case TokenCode::OrAssign:
+      return Operator::BitOr;
+    case TokenCode::AndAssign:
+      return Operator::BitAnd;
+    case TokenCode::XorAssign:
+      return Operator::BitXor;
+    default:
+      return Operator::Assign;
+  }
+}
+
 }  // namespace vrun

@@ -55,4 +55,7 @@ OperatorError ApplyUnary(Operator op, RValue& value);
 // Every binary operator: replaces left by the result.
 OperatorError ApplyBinary(Operator op, RValue& left, const RValue& right);
 
+// The binary operator of a compound assignment token (`+=` and its kin); Assign for `=`.
+Operator CompoundOperator(std::int32_t assignment);
+
 }  // namespace vrun
