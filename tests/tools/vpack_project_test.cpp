@@ -167,6 +167,22 @@ TEST(VpackProject, DamagedFoldersSayWhere) {
   ScratchFolder scratch;
   EXPECT_THROW(ReadProject(scratch.path()), ProjectError);  // no game.json
 
+  // An extension function id the runner would refuse is refused here, where it can be fixed.
+  for (const char* id : {"-1", "100000"}) {
+    fs::path root = scratch / (std::string("ids") + id);
+    WriteText(root / "game.json", R"({"roomOrder": [0]})");
+    WriteText(root / "extensions" / "index.json", R"(["P"])");
+    WriteText(root / "extensions" / "P" / "package.json",
+              std::string(R"({"files": [{"kind": "action", "functions": [{"id": )") + id + "}]}]}");
+    try {
+      ReadProject(root);
+      ADD_FAILURE() << id << ": no error";
+    } catch (const ProjectError& error) {
+      EXPECT_NE(std::string(error.what()).find("id: expected 0 to 99999"), std::string::npos)
+          << error.what();
+    }
+  }
+
   // A link must not pull a file from elsewhere on the machine into the game.
   fs::path root = scratch / "linked";
   WriteText(root / "game.json", R"({"roomOrder": [0]})");

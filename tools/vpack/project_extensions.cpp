@@ -137,6 +137,11 @@ CExtensionFunction FunctionFromJson(const Json& json, const std::string& where) 
   function.externalName = TrimBlanks(fields.Text("externalName", ""));
   if (function.externalName.empty()) function.externalName = function.name;
   function.id = fields.Int("id", function.id);
+  // The runner sizes its function tables by the highest id and refuses a game beyond it.
+  if (function.id < 0 || function.id > kMaxExtensionFunctionId) {
+    throw ProjectError(fields.Where("id") + ": expected 0 to " +
+                       std::to_string(kMaxExtensionFunctionId));
+  }
   function.callingConvention = fields.Int("callingConvention", function.callingConvention);
   function.argumentCount = fields.Int("argumentCount", function.argumentCount);
   const Json& types = ArrayMember(fields, "argumentTypes");
