@@ -25,6 +25,24 @@ StatementOutcome Failed() {
   return StatementOutcome::Failed;
 }
 
+// stored op= right for the operators whose real result needs no check (+, -, *); false for
+// any other operator, which takes the general path.
+bool ApplyRealInPlace(Operator op, double& stored, double right) {
+  switch (op) {
+    case Operator::Plus:
+      stored += right;
+      return true;
+    case Operator::Minus:
+      stored -= right;
+      return true;
+    case Operator::Multiply:
+      stored *= right;
+      return true;
+    default:
+      return false;
+  }
+}
+
 // current := current op value for a compound assignment; false after reporting an operator
 // error at the assignment's left side.
 bool ApplyCompound(const AssignStmt& node, FastFrame& frame, RValue& current, const RValue& value) {
@@ -94,22 +112,7 @@ StatementOutcome ExecAssignInstance(const Stmt& node, FastFrame& frame, RValue& 
     RVariable* variable = list->FindVariable(site.id, site.cache);
     if (variable != nullptr && variable->value.IsReal() && value->IsReal()) {
       RValue& stored = variable->value;
-      bool done = true;
-      switch (assignment.op) {
-        case Operator::Plus:
-          stored.real += value->real;
-          break;
-        case Operator::Minus:
-          stored.real -= value->real;
-          break;
-        case Operator::Multiply:
-          stored.real *= value->real;
-          break;
-        default:
-          done = false;
-          break;
-      }
-      if (done) {
+      if (ApplyRealInPlace(assignment.op, stored.real, value->real)) {
         CopyValue(result, stored);
         return StatementOutcome::Normal;
       }
@@ -176,23 +179,7 @@ StatementOutcome ExecCompoundLocal(const Stmt& node, FastFrame& frame, RValue& r
   LocalSlot& local = frame.slots[assignment.target.slot];
   RValue& stored = local.variable.value;
   if (local.exists && stored.IsReal() && value->IsReal()) {
-    const double right = value->real;
-    bool done = true;
-    switch (assignment.op) {
-      case Operator::Plus:
-        stored.real += right;
-        break;
-      case Operator::Minus:
-        stored.real -= right;
-        break;
-      case Operator::Multiply:
-        stored.real *= right;
-        break;
-      default:
-        done = false;
-        break;
-    }
-    if (done) {
+    if (ApplyRealInPlace(assignment.op, stored.real, value->real)) {
       CopyValue(result, stored);
       return StatementOutcome::Normal;
     }
