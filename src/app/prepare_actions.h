@@ -13,25 +13,11 @@
 
 #include "resources/action.h"
 #include "resources/event.h"
+#include "script/action_code.h"
 #include "script/compiled_code.h"
 #include "script/value.h"
 
 namespace vrun {
-
-class CActionCode {
- public:
-  // The compiled code text of an action that runs code; none otherwise.
-  std::unique_ptr<CCode> program;
-  // Argument i is argumentConstants[i] when its kind is kArgumentConstant, else the value of
-  // argumentCodes[i].
-  std::array<RValue, kMaxActionArguments> argumentConstants;
-  std::array<std::unique_ptr<CCode>, kMaxActionArguments> argumentCodes;
-};
-
-// The CActionCode of a prepared action; nullptr before preparation.
-inline const CActionCode* ActionCodeOf(const CAction& action) {
-  return action.code.get();
-}
 
 // Looks up the callable the action names (scripts, extension functions, built-in functions,
 // as `names` orders them) into functionIndex, -1 when there is none. An action that calls a

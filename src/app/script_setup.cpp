@@ -8,6 +8,7 @@
 #include "builtins/register_all.h"
 #include "platform/messages.h"
 #include "resources/script_record.h"
+#include "runtime/instance_variables.h"
 #include "script/builtin_variables.h"
 #include "script/compiled_code.h"
 #include "script/constants.h"
@@ -25,7 +26,7 @@ bool SetUpScriptEngine() {
   static bool ok = false;
   if (done) return ok;
   done = true;
-  ok = RegisterGameBuiltinVariables();
+  ok = RegisterGameBuiltinVariables() && RegisterGameInstanceVariables();
   Constants().AddBuiltinConstants();
   for (const std::string& problem : RegisterAllBuiltins()) {
     ShowMessage("Built-in function not registered: " + problem);

@@ -23,6 +23,27 @@ inline constexpr std::int32_t kEventKeyRelease = 10;
 inline constexpr std::int32_t kEventTrigger = 11;
 inline constexpr std::int32_t kEventTypeCount = 12;
 
+// Step event numbers.
+inline constexpr std::int32_t kStepNormal = 0;
+inline constexpr std::int32_t kStepBegin = 1;
+inline constexpr std::int32_t kStepEnd = 2;
+
+// Other event numbers.
+inline constexpr std::int32_t kOtherOutsideRoom = 0;
+inline constexpr std::int32_t kOtherIntersectBoundary = 1;
+inline constexpr std::int32_t kOtherGameStart = 2;
+inline constexpr std::int32_t kOtherGameEnd = 3;
+inline constexpr std::int32_t kOtherRoomStart = 4;
+inline constexpr std::int32_t kOtherRoomEnd = 5;
+inline constexpr std::int32_t kOtherNoMoreLives = 6;
+inline constexpr std::int32_t kOtherAnimationEnd = 7;
+inline constexpr std::int32_t kOtherEndOfPath = 8;
+inline constexpr std::int32_t kOtherNoMoreHealth = 9;
+inline constexpr std::int32_t kOtherUserDefined0 = 10;
+inline constexpr std::int32_t kOtherCloseButton = 30;
+inline constexpr std::int32_t kOtherOutsideView0 = 40;
+inline constexpr std::int32_t kOtherBoundaryView0 = 50;
+
 // "<Left>", "A-key", "Keypad 5", "F1", ... ; "<unknown>" for codes without a name.
 std::string KeyName(std::int64_t code);
 // "Left Button", "Joystick 2 Button 8", ... ; "<unknown>" otherwise.

@@ -153,20 +153,13 @@ CInstance* CInstanceLists::FamilyListAt(std::int32_t objectIndex, std::size_t po
 }
 
 void CInstanceLists::Purge() {
-  bool removed = false;
-  std::vector<std::unique_ptr<CInstance>> kept;
-  kept.reserve(active_.size());
+  const auto isDestroyed = [](const auto& instance) { return instance->destroyed; };
+  if (std::none_of(active_.begin(), active_.end(), isDestroyed)) return;
   for (auto& instance : active_) {
-    if (instance->destroyed) {
-      Unindex(instance.get());
-      removed = true;
-    } else {
-      kept.push_back(std::move(instance));
-    }
+    if (instance->destroyed) Unindex(instance.get());
   }
-  if (!removed) return;
-  // The per-object lists still name the freed instances until they are rebuilt below.
-  active_ = std::move(kept);
+  std::erase_if(active_, isDestroyed);
+  // The per-object lists still name the freed instances until they are rebuilt here.
   RebuildObjectLists();
 }
 

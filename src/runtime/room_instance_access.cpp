@@ -14,17 +14,20 @@ bool IsBuiltinId(std::int32_t id) {
 }  // namespace
 
 InstanceRef RoomInstanceAccess::FindById(std::int32_t id) {
-  return RefOf(lists_.FindById(id));
+  return lists_ != nullptr ? RefOf(lists_->FindById(id)) : InstanceRef{};
 }
 
 std::size_t RoomInstanceAccess::ListLength(std::int32_t selector) {
-  if (selector == kAllInstancesSelector) return lists_.Count();
-  return lists_.FamilyListLength(selector);
+  if (lists_ == nullptr) return 0;
+  if (selector == kAllInstancesSelector) return lists_->Count();
+  return lists_->FamilyListLength(selector);
 }
 
 InstanceRef RoomInstanceAccess::InstanceAt(std::int32_t selector, std::size_t position) {
-  CInstance* instance = selector == kAllInstancesSelector ? lists_.At(position)
-                                                          : lists_.FamilyListAt(selector, position);
+  if (lists_ == nullptr) return {};
+  CInstance* instance = selector == kAllInstancesSelector
+                            ? lists_->At(position)
+                            : lists_->FamilyListAt(selector, position);
   if (instance == nullptr || instance->destroyed) return {};
   return RefOf(instance);
 }

@@ -1,7 +1,8 @@
 // RoomInstanceAccess: how running code reaches the instances of the running room. `all` is
 // the instance list, an object index its family list, an id the first live instance with it;
 // built-in variables go through the built-in variable table with the instance itself, every
-// other variable to the instance's own list.
+// other variable to the instance's own list. The lists may be switched (the game switches them
+// when the current room changes) or absent, when no room is running.
 #pragma once
 
 #include "runtime/instance_lists.h"
@@ -11,7 +12,10 @@ namespace vrun {
 
 class RoomInstanceAccess final : public InstanceAccess {
  public:
-  explicit RoomInstanceAccess(CInstanceLists& lists) : lists_(lists) {}
+  explicit RoomInstanceAccess(CInstanceLists& lists) : lists_(&lists) {}
+  RoomInstanceAccess() = default;
+
+  void SetLists(CInstanceLists* lists) { lists_ = lists; }
 
   // The reference code holds for an instance; an invalid one for null.
   static InstanceRef RefOf(CInstance* instance) {
@@ -28,7 +32,7 @@ class RoomInstanceAccess final : public InstanceAccess {
   CVariableList* VariableListOf(InstanceRef instance, std::int32_t id) override;
 
  private:
-  CInstanceLists& lists_;
+  CInstanceLists* lists_ = nullptr;
 };
 
 }  // namespace vrun

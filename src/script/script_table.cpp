@@ -255,4 +255,29 @@ void ConnectScriptTable(Interpreter& interpreter, CScriptTable& table) {
   interpreter.SetDirectScriptTable(&table);
 }
 
+bool CallCallable(Interpreter& interpreter, std::int32_t callable, InstanceRef self,
+                  InstanceRef other, std::span<const RValue> arguments, RValue& result) {
+  if (arguments.size() > static_cast<std::size_t>(kMaxCallArguments)) {
+    arguments = arguments.first(static_cast<std::size_t>(kMaxCallArguments));
+  }
+  if (callable >= kExtensionIndexBase) {
+    const ExtensionCallHandler& extensions = InstalledExtensionCalls();
+    if (!extensions) return false;
+    return extensions(interpreter, callable - kExtensionIndexBase, self, other, arguments, result);
+  }
+  if (callable >= kScriptIndexBase) {
+    return Scripts().Call(interpreter, callable - kScriptIndexBase, self, other, arguments, result);
+  }
+  // Built-in routines may read every one of the kMaxCallArguments slots.
+  std::array<RValue, kMaxCallArguments> slots{};
+  std::copy(arguments.begin(), arguments.end(), slots.begin());
+  BuiltinCall call;
+  call.self = self.instance;
+  call.other = other.instance;
+  call.argumentCount = static_cast<int>(arguments.size());
+  call.arguments = slots.data();
+  result = BuiltinFunctions().Call(callable, call);
+  return true;
+}
+
 }  // namespace vrun

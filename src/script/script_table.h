@@ -99,4 +99,11 @@ void SetExtensionCallHandler(ExtensionCallHandler handler);
 // extension functions) through `table`, and extension function calls through the handler.
 void ConnectScriptTable(Interpreter& interpreter, CScriptTable& table = Scripts());
 
+// Calls any callable with self and other: a built-in function (below kScriptIndexBase) through
+// the game's function table, a script through Scripts(), an extension function through the
+// installed handler. At most kMaxCallArguments arguments are passed. False when a script or
+// extension call failed (its error is then pending on the interpreter).
+bool CallCallable(Interpreter& interpreter, std::int32_t callable, InstanceRef self,
+                  InstanceRef other, std::span<const RValue> arguments, RValue& result);
+
 }  // namespace vrun

@@ -147,6 +147,10 @@ TEST_F(InstanceListsTest, PurgeFreesDestroyedInstancesAndKeepsOrder) {
   EXPECT_EQ(FamilyIds(kBase), (IdList{100001, 100003, 100004}));
   EXPECT_EQ(ObjectIds(kChild), (IdList{100004}));
   EXPECT_EQ(lists_.FindById(100002), nullptr);
+
+  // A purge with nothing destroyed leaves every instance where it was.
+  lists_.Purge();
+  EXPECT_EQ(Ids(), (IdList{100001, 100003, 100004}));
 }
 
 TEST_F(InstanceListsTest, ActivationMovesInstancesInOrder) {

@@ -1,0 +1,36 @@
+// Connecting the running game to the compiler, the triggers and the event trace.
+#include "app/runtime_setup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/script_setup.h"
+#include "script/compiled_code.h"
+#include "script/globals.h"
+
+namespace vrun {
+
+void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers) {
+  game.compileProgram = [](const std::string& text, std::string& error) {
+    GameNameResolver names;
+    auto code = std::make_unique<CCode>(text, false);
+    CompileError failure;
+    if (!code->Compile(names, names, failure)) {
+      error = code->FormatError(failure);
+      return std::unique_ptr<CCode>();
+    }
+    return code;
+  };
+  game.triggerCondition = [&triggers](std::int32_t trigger) { return triggers.Condition(trigger); };
+}
+
+void TraceEvents(CGameRuntime& game, const CGameLoop& loop) {
+  game.onEvent = [&game, &loop](std::int32_t type, std::int32_t number, const CInstance& instance) {
+    const std::string object = game.Game().objects.Name(instance.object_index());
+    std::printf("%lld %d %d %s %d\n", static_cast<long long>(loop.StepCount()), type, number,
+                object.c_str(), instance.id());
+    std::fflush(stdout);
+  };
+}
+
+}  // namespace vrun

@@ -1,0 +1,122 @@
+// Performing events: the search through the parent chain, the event context saved and restored
+// around each event, and the dispatch passes over the event object lists.
+#include <utility>
+
+#include "resources/event_names.h"
+#include "runtime/game_runtime.h"
+
+namespace vrun {
+
+void CGameRuntime::BuildEventLists() {
+  eventLists_.Build(game_.objects, game_.triggers.Count());
+}
+
+std::optional<CActionErrorContext> CGameRuntime::ActionErrorContext() const {
+  if (eventDepth_ == 0) return std::nullopt;
+  CActionErrorContext context;
+  context.eventType = context_.type;
+  context.eventNumber = context_.number;
+  context.actionIndex = context_.actionIndex;
+  if (context_.type == kTimeLineEventType) {
+    context.timeLineName = game_.timeLines.Name(context_.objectIndex);
+    return context;
+  }
+  context.objectName = game_.objects.Name(context_.objectIndex);
+  EventNameSources names;
+  names.objectName = [this](std::int32_t index) { return game_.objects.Name(index); };
+  names.triggerName = [this](std::int32_t index) {
+    return game_.triggers.Exists(index) ? game_.triggers.Get(index)->name
+                                        : std::string(kDeletedTriggerName);
+  };
+  context.eventName = EventDisplayName(context_.type, context_.number, names);
+  return context;
+}
+
+void CGameRuntime::Perform(CInstance* self, CInstance* other, const FoundEvent& found,
+                           std::int32_t type, std::int32_t number) {
+  const CEventContext saved = context_;
+  context_ = CEventContext{type, number, found.objectIndex, 0};
+  ++eventDepth_;
+  if (onEvent) onEvent(type, number, *self);
+  RunActions(self, other, *found.event);
+  --eventDepth_;
+  context_ = saved;
+}
+
+void CGameRuntime::PerformEvent(CInstance* self, CInstance* other, std::int32_t type,
+                                std::int32_t number) {
+  if (loop_.pendingCode != kPendingNone || self == nullptr) return;
+  const FoundEvent found = FindEvent(game_.objects, self->object_index(), type, number);
+  if (found) Perform(self, other, found, type, number);
+}
+
+void CGameRuntime::PerformEventForObject(CInstance* self, CInstance* other,
+                                         std::int32_t objectIndex, std::int32_t type,
+                                         std::int32_t number) {
+  if (loop_.pendingCode != kPendingNone || self == nullptr) return;
+  const FoundEvent found = FindEvent(game_.objects, objectIndex, type, number);
+  if (found) Perform(self, other, found, type, number);
+}
+
+void CGameRuntime::PerformMoment(CInstance* instance, std::int32_t timeLine, std::int32_t step,
+                                 const CEvent& moment) {
+  if (loop_.pendingCode != kPendingNone || instance == nullptr) return;
+  const CEventContext saved = context_;
+  context_ = CEventContext{kTimeLineEventType, step, timeLine, 0};
+  ++eventDepth_;
+  RunActions(instance, instance, moment);
+  --eventDepth_;
+  context_ = saved;
+}
+
+void CGameRuntime::PerformEventOnAll(std::int32_t type, std::int32_t number) {
+  CInstanceLists* lists = Instances();
+  if (lists == nullptr) return;
+  // The list is asked for its length at each step: instances made by the events are visited.
+  for (std::size_t position = 0; position < lists->Count(); ++position) {
+    if (loop_.pendingCode != kPendingNone) return;
+    CInstance* instance = lists->At(position);
+    if (instance != nullptr && !instance->destroyed) {
+      PerformEvent(instance, instance, type, number);
+    }
+  }
+}
+
+void CGameRuntime::DispatchWhere(std::int32_t type, std::int32_t number,
+                                 const std::function<bool(const CInstance&)>& test) {
+  CInstanceLists* lists = Instances();
+  if (lists == nullptr) return;
+  // The object list is looked up again at each step: an event may rebuild the lists.
+  for (std::size_t i = 0; i < eventLists_.Objects(type, number).size(); ++i) {
+    const std::int32_t objectIndex = eventLists_.Objects(type, number)[i];
+    for (std::size_t position = 0; position < lists->ObjectListLength(objectIndex); ++position) {
+      if (loop_.pendingCode != kPendingNone) return;
+      CInstance* instance = lists->ObjectListAt(objectIndex, position);
+      if (instance == nullptr || instance->destroyed) continue;
+      if (test && !test(*instance)) continue;
+      PerformEvent(instance, instance, type, number);
+    }
+  }
+}
+
+void CGameRuntime::Dispatch(std::int32_t type, std::int32_t number) {
+  DispatchWhere(type, number, nullptr);
+}
+
+void CGameRuntime::DispatchUnderMouse(std::int32_t type, std::int32_t number) {
+  DispatchWhere(type, number, [this](const CInstance& instance) {
+    return UnderMouse(instance, mouseX_, mouseY_);
+  });
+}
+
+bool CGameRuntime::UnderMouse(const CInstance& instance, double x, double y) const {
+  if (pointInInstance) return pointInInstance(instance, x, y);
+  // Without precise masks the test is the bounding box of an instance whose mask sprite has
+  // images.
+  const CSprite* mask = instance.MaskSprite();
+  if (mask == nullptr || mask->Count() == 0) return false;
+  return x >= instance.bbox_left() && x <= instance.bbox_right() && y >= instance.bbox_top() &&
+         y <= instance.bbox_bottom();
+}
+
+}  // namespace vrun

@@ -1,0 +1,80 @@
+// The running game's construction, the one running game, and its connection to the loop.
+#include "runtime/game_runtime.h"
+
+#include "runtime/instance_steps.h"
+#include "runtime/instance_variables.h"
+#include "script/globals.h"
+#include "script/script_table.h"
+
+namespace vrun {
+
+namespace {
+
+CGameRuntime* gRunningGame = nullptr;
+
+}  // namespace
+
+CGameRuntime* RunningGame() {
+  return gRunningGame;
+}
+
+CGameRuntime::CGameRuntime(GameData& game, CLoopState& loop, CInputState& input)
+    : game_(game),
+      loop_(loop),
+      input_(input),
+      tables_{&game.objects, &game.sprites},
+      interpreter_(access_),
+      lastInstanceId_(game.lastInstanceId) {
+  ConnectScriptTable(interpreter_);
+  gRunningGame = this;
+}
+
+CGameRuntime::~CGameRuntime() {
+  FreeRunRooms();
+  carried_.clear();
+  if (gRunningGame == this) gRunningGame = nullptr;
+}
+
+void CGameRuntime::ConnectLoop(CLoopHooks& hooks) {
+  hooks.buildEventLists = [this] { BuildEventLists(); };
+  hooks.resetGlobals = [] { ResetGlobals(); };
+  hooks.resetRunRooms = [this] { ResetRunRooms(); };
+  hooks.startFirstRoom = [this] {
+    const auto& order = game_.roomOrder;
+    std::int32_t first = order.empty() ? -1 : order.front();
+    if (order.empty()) {
+      for (std::int32_t index = 0; index < game_.rooms.Count() && first < 0; ++index) {
+        if (game_.rooms.Exists(index)) first = index;
+      }
+    }
+    RoomStart(first, true);
+  };
+  hooks.endRoomAtGameEnd = [this] { RoomEnd(true); };
+  hooks.freeRunRooms = [this] { FreeRunRooms(); };
+  hooks.changeRoom = [this](std::int32_t index) { ChangeRoom(index); };
+  hooks.roomSpeed = [this] { return currentRoom_ != nullptr ? currentRoom_->room.speed : 30; };
+  hooks.setRoomSpeed = [this](std::int32_t speed) {
+    if (currentRoom_ != nullptr) currentRoom_->room.speed = speed;
+  };
+  hooks.closeButton = [this] { CloseButton(); };
+
+  hooks.rememberPreviousPositions = [this] {
+    if (CInstanceLists* lists = Instances()) RememberPreviousPositions(*lists);
+  };
+  hooks.beginStep = [this] { BeginStep(); };
+  hooks.alarms = [this] { Alarms(); };
+  hooks.keyboardEvents = [this] { KeyboardEvents(); };
+  hooks.mouseEvents = [this] { MouseEvents(); };
+  hooks.normalStep = [this] { NormalStep(); };
+  hooks.motionStep = [this] { MotionStep(); };
+  hooks.boundaryEvents = [this] { BoundaryEvents(); };
+  hooks.endStep = [this] { EndStep(); };
+  hooks.purgeDestroyed = [this] { Purge(); };
+  hooks.drawRoom = [this] {
+    if (drawRoom) drawRoom();
+  };
+  hooks.scrollBackgrounds = [this] { ScrollBackgrounds(); };
+  hooks.animate = [this] { Animate(); };
+}
+
+}  // namespace vrun
