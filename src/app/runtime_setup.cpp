@@ -5,12 +5,13 @@
 #include <string>
 
 #include "app/script_setup.h"
+#include "platform/joystick.h"
 #include "script/compiled_code.h"
 #include "script/globals.h"
 
 namespace vrun {
 
-void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers) {
+void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers, bool headless) {
   game.compileProgram = [](const std::string& text, std::string& error) {
     GameNameResolver names;
     auto code = std::make_unique<CCode>(text, false);
@@ -21,6 +22,8 @@ void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers) {
     }
     return code;
   };
+  // Headless runs see no joystick, so that they do not depend on the machine.
+  if (!headless) game.queryJoystick = QueryJoystick;
   game.triggerCondition = [&triggers](std::int32_t trigger) { return triggers.Condition(trigger); };
 }
 

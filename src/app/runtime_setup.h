@@ -8,7 +8,8 @@
 
 namespace vrun {
 
-void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers);
+// Headless, the game reads no joystick.
+void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers, bool headless);
 
 // Prints one line per event performed to standard output: the step, the event type and
 // number, the instance's object name and its id.

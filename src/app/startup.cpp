@@ -10,10 +10,12 @@
 
 #include "app/eval.h"
 #include "app/game_location.h"
+#include "app/input_setup.h"
 #include "app/load_progress.h"
 #include "app/prepare_actions_game.h"
 #include "app/prepare_extensions.h"
 #include "app/prepare_triggers.h"
+#include "app/runtime_setup.h"
 #include "app/script_setup.h"
 #include "platform/clock.h"
 #include "platform/error_window.h"
@@ -24,6 +26,7 @@
 #include "runner/secure_mode.h"
 #include "runner/temp_folder.h"
 #include "runtime/game_loop.h"
+#include "runtime/game_runtime.h"
 #include "script/error_reporting.h"
 #include "script/random.h"
 
@@ -48,6 +51,8 @@ struct Run {
   std::unique_ptr<IncludedFiles> includedFiles;
   std::unique_ptr<IClock> clock;
   std::unique_ptr<IGameWindow> window;
+  // What --input and --record count steps by; the loop attaches itself once it exists.
+  std::shared_ptr<CLoopStepSource> inputSteps = std::make_shared<CLoopStepSource>();
   CInputHandlers input;
   std::unique_ptr<CErrorReporter> errors;
   CompiledTriggers triggers;
@@ -127,6 +132,7 @@ bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
     }
     if (!run.game.settings.noScreenSaver) SDL_EnableScreenSaver();
   }
+  if (!WrapWindowForInput(run.window, options, run.inputSteps)) return false;
   run.input.SetCloseActsAsEscape(run.game.settings.closeAsEscape);
   return true;
 }
@@ -136,7 +142,16 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
   loopOptions.gameId = run.game.gameId;
   loopOptions.frameLimit = options.frames;
   CGameLoop loop(*run.clock, *run.window, run.input, run.game.settings, loopOptions);
+  CAttachedLoop inputStepsFollowLoop(*run.inputSteps, loop);
   if (options.headless || run.game.debugMode) SendDebugMessagesToStandardOutput();
+  CGameRuntime game(run.game, loop.State(), run.input.State());
+  ConnectGameRuntime(game, run.triggers, options.headless);
+  game.secureMode = run.secureMode;
+  game.tempDirectory = run.tempFolder ? run.tempFolder->Path() : std::string();
+  game.wait = [&loop](std::int64_t micros) { loop.Wait(micros); };
+  game.ConnectLoop(loop.Hooks());
+  if (options.traceEvents) TraceEvents(game, loop);
+  run.errors->SetContextSource([&game] { return game.ActionErrorContext(); });
   // A fatal error ends the game after the current step.
   run.errors->SetFatalHook([&loop] { loop.State().pendingCode = kPendingFatalError; });
   loop.Hooks().seedRandom = [&options](std::uint32_t clockSeed) {
@@ -147,6 +162,7 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
   loop.Hooks().finalizeExtensions = [] { return GameExtensions().CallFinalizationFunctions(); };
   LoopExit exit = run.errors->Aborting() ? LoopExit::FatalError : loop.Start();
   run.errors->SetFatalHook(nullptr);
+  run.errors->SetContextSource(nullptr);
   return exit == LoopExit::FatalError ? 1 : 0;
 }
 

@@ -58,4 +58,26 @@ void ShowMessage(std::string_view text) {
   WriteToStandardError(text);
 }
 
+bool AskQuestion(std::string_view text) {
+  if (gOutput == MessageOutput::Dialog) {
+    // Enter chooses "Yes" and Escape "No", as in the game's own message boxes.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+    };
+    const std::string title = Cp1252ToUtf8(gTitle);
+    const std::string message = Cp1252ToUtf8(text);
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.title = title.c_str();
+    box.message = message.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) == 0) return chosen == 1;
+  }
+  WriteToStandardError(text);
+  return true;
+}
+
 }  // namespace vrun

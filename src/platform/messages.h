@@ -15,5 +15,9 @@ MessageOutput GetMessageOutput();
 
 // Shows the text (8-bit, as the game data stores it) and waits until the player closes it.
 void ShowMessage(std::string_view text);
+// Shows the text with the buttons "Yes" and "No" and waits for the choice; true for "Yes".
+// Without a dialog the text goes to standard error and the answer is the default button's,
+// "Yes".
+bool AskQuestion(std::string_view text);
 
 }  // namespace vrun

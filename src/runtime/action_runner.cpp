@@ -87,8 +87,8 @@ class ActionListRun {
       Apply(action, other_, self_);
     } else if (game_.Game().objects.Exists(action.appliesTo)) {
       CInstanceLists* lists = game_.Instances();
-      for (std::size_t i = 0; lists != nullptr && i < lists->FamilyListLength(action.appliesTo);
-           ++i) {
+      const std::size_t count = lists != nullptr ? lists->FamilyListLength(action.appliesTo) : 0;
+      for (std::size_t i = 0; i < count; ++i) {
         CInstance* target = lists->FamilyListAt(action.appliesTo, i);
         if (target == nullptr || target->destroyed) continue;
         Apply(action, target, other_);
@@ -108,8 +108,8 @@ class ActionListRun {
       answer = Answer(action, other_, self_);
     } else if (game_.Game().objects.Exists(action.appliesTo)) {
       CInstanceLists* lists = game_.Instances();
-      for (std::size_t i = 0; lists != nullptr && i < lists->FamilyListLength(action.appliesTo);
-           ++i) {
+      const std::size_t count = lists != nullptr ? lists->FamilyListLength(action.appliesTo) : 0;
+      for (std::size_t i = 0; i < count; ++i) {
         CInstance* target = lists->FamilyListAt(action.appliesTo, i);
         if (target == nullptr || target->destroyed) continue;
         const bool one = Answer(action, target, other_);

@@ -72,8 +72,10 @@ void CGameRuntime::PerformMoment(CInstance* instance, std::int32_t timeLine, std
 void CGameRuntime::PerformEventOnAll(std::int32_t type, std::int32_t number) {
   CInstanceLists* lists = Instances();
   if (lists == nullptr) return;
-  // The list is asked for its length at each step: instances made by the events are visited.
-  for (std::size_t position = 0; position < lists->Count(); ++position) {
+  // The length is taken once: instances made by the events wait for the next pass, and a
+  // position past the end of a list that shrank gives no instance.
+  const std::size_t count = lists->Count();
+  for (std::size_t position = 0; position < count; ++position) {
     if (loop_.pendingCode != kPendingNone) return;
     CInstance* instance = lists->At(position);
     if (instance != nullptr && !instance->destroyed) {
@@ -86,10 +88,12 @@ void CGameRuntime::DispatchWhere(std::int32_t type, std::int32_t number,
                                  const std::function<bool(const CInstance&)>& test) {
   CInstanceLists* lists = Instances();
   if (lists == nullptr) return;
-  // The object list is looked up again at each step: an event may rebuild the lists.
+  // The object list is looked up again at each step: an event may rebuild the lists. Each
+  // object's instances are counted once, as in PerformEventOnAll.
   for (std::size_t i = 0; i < eventLists_.Objects(type, number).size(); ++i) {
     const std::int32_t objectIndex = eventLists_.Objects(type, number)[i];
-    for (std::size_t position = 0; position < lists->ObjectListLength(objectIndex); ++position) {
+    const std::size_t count = lists->ObjectListLength(objectIndex);
+    for (std::size_t position = 0; position < count; ++position) {
       if (loop_.pendingCode != kPendingNone) return;
       CInstance* instance = lists->ObjectListAt(objectIndex, position);
       if (instance == nullptr || instance->destroyed) continue;
@@ -105,11 +109,11 @@ void CGameRuntime::Dispatch(std::int32_t type, std::int32_t number) {
 
 void CGameRuntime::DispatchUnderMouse(std::int32_t type, std::int32_t number) {
   DispatchWhere(type, number, [this](const CInstance& instance) {
-    return UnderMouse(instance, mouseX_, mouseY_);
+    return PointInInstance(instance, mouseX_, mouseY_);
   });
 }
 
-bool CGameRuntime::UnderMouse(const CInstance& instance, double x, double y) const {
+bool CGameRuntime::PointInInstance(const CInstance& instance, double x, double y) const {
   if (pointInInstance) return pointInInstance(instance, x, y);
   // Without precise masks the test is the bounding box of an instance whose mask sprite has
   // images.
@@ -117,6 +121,17 @@ bool CGameRuntime::UnderMouse(const CInstance& instance, double x, double y) con
   if (mask == nullptr || mask->Count() == 0) return false;
   return x >= instance.bbox_left() && x <= instance.bbox_right() && y >= instance.bbox_top() &&
          y <= instance.bbox_bottom();
+}
+
+// The search starts from the parent of the object where the running event was found, so an
+// inherited event passes on to the grandparent's. Outside an object's event (a time-line
+// moment, code that no event runs) there is nothing to inherit from.
+void CGameRuntime::PerformInherited(CInstance* self, CInstance* other) {
+  if (!InEvent() || context_.type == kTimeLineEventType) return;
+  const CEventContext context = context_;
+  const CObject* object = game_.objects.Get(context.objectIndex);
+  if (object == nullptr || !game_.objects.Exists(object->parent)) return;
+  PerformEventForObject(self, other, object->parent, context.type, context.number);
 }
 
 }  // namespace vrun

@@ -64,15 +64,14 @@ void CGameRuntime::ConnectLoop(CLoopHooks& hooks) {
   hooks.beginStep = [this] { BeginStep(); };
   hooks.alarms = [this] { Alarms(); };
   hooks.keyboardEvents = [this] { KeyboardEvents(); };
+  hooks.joystickEvents = [this] { JoystickEvents(); };
   hooks.mouseEvents = [this] { MouseEvents(); };
   hooks.normalStep = [this] { NormalStep(); };
   hooks.motionStep = [this] { MotionStep(); };
   hooks.boundaryEvents = [this] { BoundaryEvents(); };
   hooks.endStep = [this] { EndStep(); };
   hooks.purgeDestroyed = [this] { Purge(); };
-  hooks.drawRoom = [this] {
-    if (drawRoom) drawRoom();
-  };
+  hooks.drawRoom = [this] { DrawRoom(); };
   hooks.scrollBackgrounds = [this] { ScrollBackgrounds(); };
   hooks.animate = [this] { Animate(); };
 }

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/input_state.h"
+#include "platform/joystick.h"
 #include "resources/game_data.h"
+#include "runtime/caption_state.h"
 #include "runtime/event_lists.h"
 #include "runtime/instance_lists.h"
 #include "runtime/loop_hooks.h"
@@ -51,6 +53,15 @@ class CGameRuntime {
 
   // The built-in argument_relative: set by every function action, read by the action functions.
   bool argumentRelative = false;
+  // The caption items (show_score, caption_lives, ...).
+  CCaptionState caption;
+  // The view being drawn (view_current); 0 outside the drawing of a view.
+  std::int32_t viewCurrent = 0;
+  // transition_steps: the frames a room transition takes, at least 1.
+  std::int32_t transitionSteps = 80;
+  // Set by the program at start: secure mode, and the run's temporary folder (empty for none).
+  bool secureMode = false;
+  std::string tempDirectory;
 
   // Optional connections, set by the program.
   // Called for every event performed, before its actions run (--trace-events).
@@ -60,6 +71,8 @@ class CGameRuntime {
   // Window pixels to room coordinates; without it they are the same.
   std::function<void(std::int32_t windowX, std::int32_t windowY, double& roomX, double& roomY)>
       windowToRoom;
+  // Reads joystick 1 or 2; none: no joystick events.
+  std::function<bool(int joystick, CJoystickState& state)> queryJoystick;
   // Whether the point lies in the instance's mask; without it, its bounding box (when its mask
   // sprite has images).
   std::function<bool(const CInstance& instance, double x, double y)> pointInInstance;
@@ -72,6 +85,8 @@ class CGameRuntime {
   std::function<void()> onRoomSized;
   // Draws the room (the drawing stage); none until drawing exists.
   std::function<void()> drawRoom;
+  // Waits on the loop's clock, handling window input meanwhile (action_sleep); none: no wait.
+  std::function<void(std::int64_t micros)> wait;
 
   // Fills the loop's hooks with this game's stages and requests.
   void ConnectLoop(CLoopHooks& hooks);
@@ -97,6 +112,12 @@ class CGameRuntime {
   // Runs a time-line moment's actions on the instance with the moment's context.
   void PerformMoment(CInstance* instance, std::int32_t timeLine, std::int32_t step,
                      const CEvent& moment);
+  // Whether the instance's mask contains the point: the pointInInstance connection, else the
+  // bounding box of an instance whose mask sprite has images.
+  bool PointInInstance(const CInstance& instance, double x, double y) const;
+  // The parent's version of the running event (event_inherited, action_inherited): performed
+  // from the parent of the object where the event was found; nothing outside an object's event.
+  void PerformInherited(CInstance* self, CInstance* other);
 
   // --- Instances (game_instances.cpp) ---
   CRunRoom* CurrentRoom() { return currentRoom_; }
@@ -142,6 +163,7 @@ class CGameRuntime {
   void BeginStep();
   void Alarms();
   void KeyboardEvents();
+  void JoystickEvents();
   void MouseEvents();
   void NormalStep();
   void MotionStep();
@@ -150,6 +172,9 @@ class CGameRuntime {
   void Purge();
   void ScrollBackgrounds();
   void Animate();
+  // Draws the room through the connected renderer; without one, performs the draw events in
+  // the order drawing would.
+  void DrawRoom();
   void CloseButton();
 
   // Mouse position in room coordinates, now and in the previous step.
@@ -161,7 +186,6 @@ class CGameRuntime {
   void Perform(CInstance* self, CInstance* other, const FoundEvent& found, std::int32_t type,
                std::int32_t number);
   void RunTriggersAndStep(std::int32_t moment);
-  bool UnderMouse(const CInstance& instance, double x, double y) const;
   void DispatchWhere(std::int32_t type, std::int32_t number,
                      const std::function<bool(const CInstance&)>& test);
   void UseRoom(CRunRoom* room);

@@ -4,11 +4,12 @@
 // Per object index it keeps the object list (that object's active instances) and the family
 // list (also those of its descendants), and a hash table finds instances by id.
 //
-// Passes over a list walk it by position and ask for the length again at each step: instances
-// made during the pass are appended, and a list rebuilt during the pass (activation) keeps its
-// place, so a walker never reads past the end. Instances are freed only by Purge and Clear,
-// which the game loop runs where no code and no pass is running, so a pass never meets a freed
-// instance; destroyed instances stay in place until then and the lookups skip them.
+// Passes over a list walk it by position, taking its length once: instances made during the
+// pass are appended after that length and wait for the next pass, and the lookups answer null
+// for a position past the end of a list rebuilt shorter during the pass (activation). Instances are
+// freed only by Purge and Clear, which the game loop runs where no code and no pass is running, so
+// a pass never meets a freed instance; destroyed instances stay in place until then and the lookups
+// skip them.
 #pragma once
 
 #include <cstddef>

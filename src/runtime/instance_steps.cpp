@@ -9,8 +9,10 @@ void RememberPreviousPositions(CInstanceLists& lists) {
 }
 
 void MoveInstances(CInstanceLists& lists, const MotionHooks& hooks) {
-  for (std::size_t i = 0; i < lists.Count(); ++i) {
+  const std::size_t count = lists.Count();
+  for (std::size_t i = 0; i < count; ++i) {
     CInstance* instance = lists.At(i);
+    if (instance == nullptr) continue;
     instance->ApplyFrictionAndGravity();
     if (hooks.pathStep && hooks.pathStep(*instance) && hooks.endOfPath) {
       hooks.endOfPath(*instance);
@@ -21,8 +23,10 @@ void MoveInstances(CInstanceLists& lists, const MotionHooks& hooks) {
 }
 
 void AnimateInstances(CInstanceLists& lists, const std::function<void(CInstance&)>& animationEnd) {
-  for (std::size_t i = 0; i < lists.Count(); ++i) {
+  const std::size_t count = lists.Count();
+  for (std::size_t i = 0; i < count; ++i) {
     CInstance* instance = lists.At(i);
+    if (instance == nullptr) continue;
     if (instance->AdvanceAnimation() && animationEnd) animationEnd(*instance);
   }
 }

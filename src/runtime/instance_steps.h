@@ -1,8 +1,9 @@
 // The passes of a game step that touch every instance's own state: remembering the previous
 // position, the motion step and the animation. Each walks the instance list by position and
-// takes its length again at every step, so events performed from a pass may add instances
-// (they are visited too) or mark them destroyed (they are still moved and animated, as the
-// lists keep them until the purge).
+// takes its length once, so instances added by events performed from a pass wait for the next
+// pass (a step event that creates its own kind cannot run forever), positions past the end of
+// a list that shrank are skipped, and instances marked destroyed are still moved and animated,
+// as the lists keep them until the purge.
 #pragma once
 
 #include <functional>

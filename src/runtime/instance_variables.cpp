@@ -8,6 +8,7 @@
 #include <array>
 #include <string_view>
 
+#include "runtime/game_variables.h"
 #include "runtime/instance.h"
 #include "runtime/instance_lists.h"
 
@@ -196,8 +197,9 @@ bool RegisterInstanceVariables(CBuiltinVariableTable& table) {
 }
 
 bool RegisterGameInstanceVariables() {
-  static const bool registered =
-      RegisterGameBuiltinVariables() && RegisterInstanceVariables(BuiltinVariables());
+  static const bool registered = RegisterGameBuiltinVariables() &&
+                                 RegisterInstanceVariables(BuiltinVariables()) &&
+                                 RegisterGameVariables(BuiltinVariables());
   return registered;
 }
 

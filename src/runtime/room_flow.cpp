@@ -146,7 +146,7 @@ void CGameRuntime::RoomStart(std::int32_t index, bool first) {
   }
   PerformEventOnAll(kEventOther, kOtherRoomStart);
   if (loop_.pendingCode == kPendingNone && loop_.automaticDraw) {
-    if (drawRoom) drawRoom();
+    DrawRoom();
     loop_.transitionKind = 0;
   }
 }

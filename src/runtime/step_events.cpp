@@ -41,7 +41,8 @@ void CGameRuntime::RunTriggersAndStep(std::int32_t moment) {
     if (condition == nullptr) continue;
     for (std::size_t i = 0; i < eventLists_.Objects(kEventTrigger, trigger).size(); ++i) {
       const std::int32_t objectIndex = eventLists_.Objects(kEventTrigger, trigger)[i];
-      for (std::size_t position = 0; position < lists->ObjectListLength(objectIndex); ++position) {
+      const std::size_t count = lists->ObjectListLength(objectIndex);
+      for (std::size_t position = 0; position < count; ++position) {
         if (loop_.pendingCode != kPendingNone) return;
         CInstance* instance = lists->ObjectListAt(objectIndex, position);
         if (instance == nullptr || instance->destroyed) continue;
@@ -80,7 +81,8 @@ void CGameRuntime::Alarms() {
     const auto slot = static_cast<std::size_t>(alarm);
     for (std::size_t i = 0; i < eventLists_.Objects(kEventAlarm, alarm).size(); ++i) {
       const std::int32_t objectIndex = eventLists_.Objects(kEventAlarm, alarm)[i];
-      for (std::size_t position = 0; position < lists->ObjectListLength(objectIndex); ++position) {
+      const std::size_t count = lists->ObjectListLength(objectIndex);
+      for (std::size_t position = 0; position < count; ++position) {
         if (loop_.pendingCode != kPendingNone) return;
         CInstance* instance = lists->ObjectListAt(objectIndex, position);
         if (instance == nullptr || instance->destroyed) continue;
@@ -105,6 +107,27 @@ void CGameRuntime::KeyboardEvents() {
        [this](std::size_t code) { return input_.keyHeld[code] || input_.keyPressed[code]; });
   pass(kEventKeyPress, [this](std::size_t code) { return input_.keyPressed[code]; });
   pass(kEventKeyRelease, [this](std::size_t code) { return input_.keyReleased[code]; });
+}
+
+void CGameRuntime::JoystickEvents() {
+  if (!queryJoystick) return;
+  // Joystick 1 uses the mouse event numbers from 16, joystick 2 from 31.
+  constexpr std::int32_t kLow = 20000;
+  constexpr std::int32_t kHigh = 44000;
+  for (std::int32_t joystick = 1; joystick <= 2; ++joystick) {
+    CJoystickState state;
+    if (!queryJoystick(joystick, state)) continue;
+    const std::int32_t base = joystick == 1 ? 16 : 31;
+    if (state.x < kLow) Dispatch(kEventMouse, base);
+    if (state.x > kHigh) Dispatch(kEventMouse, base + 1);
+    if (state.y < kLow) Dispatch(kEventMouse, base + 2);
+    if (state.y > kHigh) Dispatch(kEventMouse, base + 3);
+    for (std::int32_t button = 0; button < kJoystickButtonCount; ++button) {
+      if (state.buttons[static_cast<std::size_t>(button)]) {
+        Dispatch(kEventMouse, base + 5 + button);
+      }
+    }
+  }
 }
 
 void CGameRuntime::UpdateMousePosition() {
@@ -142,12 +165,12 @@ void CGameRuntime::MouseEvents() {
     Dispatch(kEventMouse, kMouseGlobalReleasedBase + button);
   }
   DispatchWhere(kEventMouse, kMouseEnter, [this](const CInstance& instance) {
-    return UnderMouse(instance, mouseX_, mouseY_) &&
-           !UnderMouse(instance, previousMouseX_, previousMouseY_);
+    return PointInInstance(instance, mouseX_, mouseY_) &&
+           !PointInInstance(instance, previousMouseX_, previousMouseY_);
   });
   DispatchWhere(kEventMouse, kMouseLeave, [this](const CInstance& instance) {
-    return UnderMouse(instance, previousMouseX_, previousMouseY_) &&
-           !UnderMouse(instance, mouseX_, mouseY_);
+    return PointInInstance(instance, previousMouseX_, previousMouseY_) &&
+           !PointInInstance(instance, mouseX_, mouseY_);
   });
   if (input_.wheelUp) Dispatch(kEventMouse, kMouseWheelUp);
   if (input_.wheelDown) Dispatch(kEventMouse, kMouseWheelDown);

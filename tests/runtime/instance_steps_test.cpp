@@ -46,9 +46,14 @@ TEST_F(InstanceStepsTest, EndOfPathEventMayAddInstances) {
     ended.push_back(instance.id());
     if (lists_.Count() < 3) lists_.Add(kPlain, 0, 0, lastId_)->SetHspeed(1);
   };
+  // Instances made during the pass wait for the next one, so a pass always ends.
   MoveInstances(lists_, hooks);
-  EXPECT_EQ(ended, (std::vector<std::int32_t>{100001, 100002, 100003}));
-  EXPECT_EQ(lists_.At(2)->x(), 1);  // made during the pass and moved by it
+  EXPECT_EQ(ended, (std::vector<std::int32_t>{100001}));
+  EXPECT_EQ(lists_.At(1)->x(), 0);
+  MoveInstances(lists_, hooks);
+  EXPECT_EQ(ended, (std::vector<std::int32_t>{100001, 100001, 100002}));
+  EXPECT_EQ(lists_.At(1)->x(), 1);
+  EXPECT_EQ(lists_.Count(), 3u);
 }
 
 TEST_F(InstanceStepsTest, AnimationEndComesForEachInstanceThatWrapped) {
@@ -62,7 +67,8 @@ TEST_F(InstanceStepsTest, AnimationEndComesForEachInstanceThatWrapped) {
     // No sprite and index 0: it ends at once when the pass reaches it.
     if (lists_.Count() < 4) lists_.Add(kPlain, 0, 0, lastId_)->image_speed = 0;
   });
-  EXPECT_EQ(ended, (std::vector<std::int32_t>{100001, 100003, 100004}));
+  // The instance added by the first event waits for the next pass.
+  EXPECT_EQ(ended, (std::vector<std::int32_t>{100001}));
   EXPECT_EQ(strip->image_index, 0);
   EXPECT_EQ(square->image_index, 0.5);
 }

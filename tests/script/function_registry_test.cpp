@@ -128,8 +128,7 @@ TEST(FunctionRegistry, AllBuiltinsRegisterCleanly) {
     EXPECT_EQ(table.ArgumentCount(index), function.count) << function.name;
     previous = index;
   }
-  EXPECT_EQ(table.Find("is_real"), 0);  // no family before it registers anything yet
-  EXPECT_EQ(table.Find("lengthdir_y"), 62);
+  EXPECT_EQ(table.Find("lengthdir_y") - table.Find("is_real"), 62);
 
   std::set<std::string> names;
   for (int i = 0; i < table.Size(); ++i) {

@@ -1,0 +1,145 @@
+// Instance benchmark: a room of N instances, each with a step event that moves it and reads and
+// writes a few variables, run by the real game loop headless (no drawing). Prints the cost of
+// one step at 1000 and at 10000 instances and the ratio of the two per-step costs; ten times
+// the instances should cost at most eleven times as much.
+//
+//   bench_instances [--steps N] [--runs N] [--wall]
+//       N steps per run (default 200 at 1000 instances; a tenth of that at 10000), the median of
+//       --runs runs (default 5); --wall times wall-clock instead of processor time.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/prepare_actions_game.h"
+#include "app/runtime_setup.h"
+#include "app/script_setup.h"
+#include "platform/clock.h"
+#include "platform/game_window.h"
+#include "platform/input_state.h"
+#include "runtime/game_loop.h"
+#include "runtime/game_runtime.h"
+
+namespace vrun::bench {
+namespace {
+
+struct Options {
+  int steps = 200;
+  int runs = 5;
+  bool wall = false;
+};
+
+double Now(bool wall) {
+  if (wall) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+constexpr const char* kStepCode =
+    "x += dx; y += dy;\n"
+    "if (x < 0 || x > room_width) dx = -dx;\n"
+    "if (y < 0 || y > room_height) dy = -dy;\n"
+    "moved += 1;\n";
+constexpr const char* kCreateCode = "dx = 1 + (id mod 3); dy = 1 + (id mod 5); moved = 0;";
+
+// A game of one object and one room holding `count` instances of it.
+GameData MakeGame(int count) {
+  GameData game;
+  CObject walker;
+  walker.EventSlot(kEventCreate, 0)->AddCodeAction(kCreateCode);
+  walker.EventSlot(kEventStep, 0)->AddCodeAction(kStepCode);
+  game.objects.slots = {ObjectTable::Slot{"obj_walker", walker}};
+  CRoom room;
+  room.width = 1024;
+  room.height = 768;
+  for (int i = 0; i < count; ++i) {
+    RRoomInstance placed;
+    placed.x = (i * 37) % room.width;
+    placed.y = (i * 53) % room.height;
+    placed.objectIndex = 0;
+    placed.id = kFirstInstanceId + 1 + i;
+    room.instances.push_back(placed);
+  }
+  game.rooms.slots = {RoomTable::Slot{"rm_field", room}};
+  game.roomOrder = {0};
+  game.lastInstanceId = kFirstInstanceId + count;
+  return game;
+}
+
+// Seconds per step with `count` instances: the median over the runs of one loop of `steps`
+// steps (the room's creation is not timed).
+double SecondsPerStep(int count, int steps, const Options& options) {
+  std::vector<double> times;
+  for (int run = 0; run < options.runs; ++run) {
+    GameData game = MakeGame(count);
+    UseGameResourceNames(&game);
+    if (!CompileObjectActions(game)) std::exit(1);
+    std::unique_ptr<IClock> clock = CreateClock(true);
+    CHeadlessGameWindow window;
+    CInputHandlers input;
+    CGameSettings settings;
+    CGameLoopOptions loopOptions;
+    loopOptions.frameLimit = steps;
+    CGameLoop loop(*clock, window, input, settings, loopOptions);
+    CGameRuntime runtime(game, loop.State(), input.State());
+    CompiledTriggers noTriggers;
+    ConnectGameRuntime(runtime, noTriggers, true);
+    runtime.ConnectLoop(loop.Hooks());
+    // The room is entered by Game init inside Start; time from the first step on.
+    double start = 0;
+    auto beginStep = loop.Hooks().beginStep;
+    loop.Hooks().beginStep = [&] {
+      if (start == 0) start = Now(options.wall);
+      beginStep();
+    };
+    loop.Start();
+    const double end = Now(options.wall);
+    times.push_back((end - start) / steps);
+    UseGameResourceNames(nullptr);
+  }
+  return Median(times);
+}
+
+}  // namespace
+}  // namespace vrun::bench
+
+int main(int argc, char** argv) {
+  using namespace vrun::bench;
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
+      options.steps = std::max(10, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--wall") == 0) {
+      options.wall = true;
+    } else {
+      std::fprintf(stderr, "usage: bench_instances [--steps N] [--runs N] [--wall]\n");
+      return 2;
+    }
+  }
+  if (!vrun::SetUpScriptEngine()) return 1;
+  const double small = SecondsPerStep(1000, options.steps, options);
+  const double large = SecondsPerStep(10000, std::max(10, options.steps / 10), options);
+  std::printf("1000 instances:  %.3f ms per step, %.0f steps per second\n", small * 1e3,
+              1.0 / small);
+  std::printf("10000 instances: %.3f ms per step, %.0f steps per second\n", large * 1e3,
+              1.0 / large);
+  std::printf("cost per step, 10000 / 1000 instances: %.2f (goal: at most 11)\n", large / small);
+  return 0;
+}

@@ -1,0 +1,16 @@
+// The registration tables of the action functions (family Actions), the built-in functions
+// that the standard actions call.
+#pragma once
+
+#include <span>
+
+#include "script/function_registry.h"
+
+namespace vrun {
+
+std::span<const BuiltinFunctionDef> ActionMotionTable();    // sprite, motion, alarms
+std::span<const BuiltinFunctionDef> ActionInstanceTable();  // creating, changing, destroying
+std::span<const BuiltinFunctionDef> ActionQuestionTable();  // the conditions
+std::span<const BuiltinFunctionDef> ActionGameTable();      // rooms, time lines, the game
+
+}  // namespace vrun

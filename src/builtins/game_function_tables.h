@@ -1,0 +1,15 @@
+// The registration tables of the running game's functions: instances, rooms and the game
+// (family InstancesAndGame), and performing events (family EventsAndOther).
+#pragma once
+
+#include <span>
+
+#include "script/function_registry.h"
+
+namespace vrun {
+
+std::span<const BuiltinFunctionDef> InstanceFunctionTable();  // instance_create .. activate
+std::span<const BuiltinFunctionDef> RoomFunctionTable();      // room_goto .. game_load
+std::span<const BuiltinFunctionDef> EventFunctionTable();     // event_perform .. inherited
+
+}  // namespace vrun

@@ -1,0 +1,94 @@
+// The functions that move between rooms and end, restart or load the game. They only set the
+// pending request; the game loop carries it out between steps.
+#include <string>
+
+#include "builtins/arguments.h"
+#include "builtins/game_function_tables.h"
+#include "runtime/game_runtime.h"
+#include "script/runtime_errors.h"
+
+namespace vrun {
+
+namespace {
+
+// A neighbour in the room order, or the fatal error with the game ending when there is none
+// (also for a room that is not in the order).
+void GotoNeighbour(CGameRuntime& game, std::int32_t neighbour, const char* noNeighbourMessage) {
+  if (neighbour < 0) {
+    ReportRuntimeError(noNeighbourMessage, true);
+    game.Loop().pendingCode = kPendingFatalError;
+    return;
+  }
+  game.RequestRoom(neighbour);
+}
+
+void RoomGoto(const BuiltinCall& call, RValue&) {
+  if (CGameRuntime* game = RunningGame()) game->RequestRoom(Int64Arg(call, 0));
+}
+
+void RoomGotoPrevious(const BuiltinCall&, RValue&) {
+  if (CGameRuntime* game = RunningGame()) {
+    GotoNeighbour(*game, game->PreviousRoom(game->CurrentRoomIndex()),
+                  "Moving to previous room before the first room.");
+  }
+}
+
+void RoomGotoNext(const BuiltinCall&, RValue&) {
+  if (CGameRuntime* game = RunningGame()) {
+    GotoNeighbour(*game, game->NextRoom(game->CurrentRoomIndex()),
+                  "Moving to next room after the last room.");
+  }
+}
+
+void RoomRestart(const BuiltinCall&, RValue&) {
+  if (CGameRuntime* game = RunningGame()) game->RequestRoom(game->CurrentRoomIndex());
+}
+
+void RoomPrevious(const BuiltinCall& call, RValue& result) {
+  CGameRuntime* game = RunningGame();
+  if (game == nullptr) return;
+  const std::int64_t room = Int64Arg(call, 0);
+  SetReal(result, game->Game().rooms.Exists(room) ? game->PreviousRoom(room) : -1);
+}
+
+void RoomNext(const BuiltinCall& call, RValue& result) {
+  CGameRuntime* game = RunningGame();
+  if (game == nullptr) return;
+  const std::int64_t room = Int64Arg(call, 0);
+  SetReal(result, game->Game().rooms.Exists(room) ? game->NextRoom(room) : -1);
+}
+
+void GameEnd(const BuiltinCall&, RValue&) {
+  if (CGameRuntime* game = RunningGame()) game->Loop().pendingCode = kPendingEndGame;
+}
+
+void GameRestart(const BuiltinCall&, RValue&) {
+  if (CGameRuntime* game = RunningGame()) game->Loop().pendingCode = kPendingRestart;
+}
+
+void GameLoad(const BuiltinCall& call, RValue&) {
+  CGameRuntime* game = RunningGame();
+  if (game == nullptr) return;
+  game->Loop().loadFileName = std::string(TextArg(call, 0));
+  game->Loop().pendingCode = kPendingLoadGame;
+}
+
+constexpr BuiltinFunctionDef kRoomFunctions[] = {
+    {"room_goto", RoomGoto, 1},
+    {"room_goto_previous", RoomGotoPrevious, 0},
+    {"room_goto_next", RoomGotoNext, 0},
+    {"room_restart", RoomRestart, 0},
+    {"room_previous", RoomPrevious, 1},
+    {"room_next", RoomNext, 1},
+    {"game_end", GameEnd, 0},
+    {"game_restart", GameRestart, 0},
+    {"game_load", GameLoad, 1},
+};
+
+}  // namespace
+
+std::span<const BuiltinFunctionDef> RoomFunctionTable() {
+  return kRoomFunctions;
+}
+
+}  // namespace vrun

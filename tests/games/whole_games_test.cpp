@@ -1,0 +1,141 @@
+// Whole games: every folder under tests/games/ is a project that vpack packs and vrun runs
+// headless; what vrun prints must match the folder's expected files exactly.
+//
+// A folder holds the project (game.json and the rest) and:
+//   options.txt          vrun's options besides --headless and the game (e.g. --frames 5)
+//   input.txt            optional; passed as --input
+//   expected.txt         standard output
+//   expected-errors.txt  optional; standard error (without it, nothing may be printed there)
+//   exit-status.txt      optional; the exit status (0 without it)
+// With VRUN_UPDATE_GAMES=1 in the environment the expected files are rewritten from the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace vrun {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path GamesFolder() {
+  return fs::path(VRUN_SOURCE_DIR) / "tests" / "games";
+}
+
+std::vector<std::string> GameNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(GamesFolder())) {
+    if (entry.is_directory() && fs::exists(entry.path() / "game.json")) {
+      names.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The first line of a file, without its line end; empty when the file is missing.
+std::string FirstLine(const fs::path& path) {
+  std::string line;
+  std::ifstream in(path);
+  std::getline(in, line);
+  return line;
+}
+
+class WholeGame : public testing::TestWithParam<std::string> {};
+
+TEST_P(WholeGame, PrintsWhatIsExpected) {
+  const fs::path folder = GamesFolder() / GetParam();
+  const fs::path packed = fs::temp_directory_path() / ("vrun-whole-game-" + GetParam() + ".vgame");
+  const test::ProgramResult pack =
+      test::RunProgram(std::string(VPACK_BINARY) + " build " + test::Quote(folder.string()) +
+                       " -o " + test::Quote(packed.string()));
+  ASSERT_EQ(pack.exitStatus, 0) << pack.standardError;
+
+  // A game that never ends must not hold up the whole suite.
+  std::string command = "timeout -k 5 300 " + std::string(VRUN_BINARY) + " --headless " +
+                        FirstLine(folder / "options.txt");
+  if (fs::exists(folder / "input.txt")) {
+    command += " --input " + test::Quote((folder / "input.txt").string());
+  }
+  // The game runs in a folder of its own, so files it writes stay out of the source tree.
+  const fs::path workFolder = fs::temp_directory_path() / ("vrun-whole-game-" + GetParam());
+  fs::remove_all(workFolder);
+  fs::create_directories(workFolder);
+  const test::ProgramResult run =
+      test::RunProgram("cd " + test::Quote(workFolder.string()) + " && " + command + " " +
+                       test::Quote(packed.string()));
+  fs::remove(packed);
+  fs::remove_all(workFolder);
+
+  const std::string exitText = FirstLine(folder / "exit-status.txt");
+  const int expectedExit = exitText.empty() ? 0 : std::atoi(exitText.c_str());
+  const bool hasErrors = fs::exists(folder / "expected-errors.txt");
+  if (std::getenv("VRUN_UPDATE_GAMES") != nullptr) {
+    WriteText(folder / "expected.txt", run.standardOutput);
+    if (run.standardError.empty()) {
+      fs::remove(folder / "expected-errors.txt");
+    } else {
+      WriteText(folder / "expected-errors.txt", run.standardError);
+    }
+    if (run.exitStatus == 0) {
+      fs::remove(folder / "exit-status.txt");
+    } else {
+      WriteText(folder / "exit-status.txt", std::to_string(run.exitStatus) + "\n");
+    }
+    return;
+  }
+  EXPECT_EQ(run.standardOutput, ReadText(folder / "expected.txt"));
+  EXPECT_EQ(run.standardError, hasErrors ? ReadText(folder / "expected-errors.txt") : "");
+  EXPECT_EQ(run.exitStatus, expectedExit);
+}
+
+// The same game with the same seed and input prints the same trace in every run.
+TEST(WholeGameRepeat, SameSeedAndInputGiveTheSameTraceTwice) {
+  const fs::path folder = GamesFolder() / "seeded_random";
+  const fs::path packed = fs::temp_directory_path() / "vrun-whole-game-repeat.vgame";
+  ASSERT_EQ(test::RunProgram(std::string(VPACK_BINARY) + " build " + test::Quote(folder.string()) +
+                             " -o " + test::Quote(packed.string()))
+                .exitStatus,
+            0);
+  const std::string command = "timeout -k 5 300 " + std::string(VRUN_BINARY) + " --headless " +
+                              FirstLine(folder / "options.txt") + " --input " +
+                              test::Quote((folder / "input.txt").string()) + " " +
+                              test::Quote(packed.string());
+  const test::ProgramResult first = test::RunProgram(command);
+  const test::ProgramResult second = test::RunProgram(command);
+  fs::remove(packed);
+  EXPECT_EQ(first.exitStatus, 0);
+  EXPECT_NE(first.standardOutput, "");
+  EXPECT_EQ(first.standardOutput, second.standardOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, WholeGame, testing::ValuesIn(GameNames()),
+                         [](const testing::TestParamInfo<std::string>& game) {
+                           std::string name = game.param;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace vrun
