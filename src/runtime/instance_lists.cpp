@@ -35,10 +35,14 @@ CInstance* CInstanceLists::Append(std::unique_ptr<CInstance> instance) {
 
 void CInstanceLists::CopyState(CInstance& target, const CInstance& source) {
   if (&target == &source) return;
+  // The target keeps its own lists' tables: the source may come from a room already freed
+  // (a persistent instance carried to the next room).
   const bool inactive = target.inactive_;
+  const InstanceTables* tables = target.tables_;
   Unindex(&target);
   target = source;
   target.inactive_ = inactive;
+  target.tables_ = tables;
   Index(&target);
 }
 
