@@ -33,17 +33,9 @@ void EventUser(const BuiltinCall& call, RValue&) {
   game->PerformEvent(call.self, call.other, kEventOther, static_cast<std::int32_t>(number));
 }
 
-// The search starts from the parent of the object where the running event was found, so an
-// inherited event passes on to the grandparent's. Outside an object's event (a time-line
-// moment, code that no event runs) there is nothing to inherit from.
+// The parent's version of the running event (see CGameRuntime::PerformInherited).
 void EventInherited(const BuiltinCall& call, RValue&) {
-  CGameRuntime* game = RunningGame();
-  if (game == nullptr || !game->InEvent()) return;
-  const CEventContext context = game->Context();
-  if (context.type == kTimeLineEventType) return;
-  const CObject* object = game->Game().objects.Get(context.objectIndex);
-  if (object == nullptr || !game->Game().objects.Exists(object->parent)) return;
-  game->PerformEventForObject(call.self, call.other, object->parent, context.type, context.number);
+  if (CGameRuntime* game = RunningGame()) game->PerformInherited(call.self, call.other);
 }
 
 constexpr BuiltinFunctionDef kEventFunctions[] = {
