@@ -19,6 +19,7 @@
 #include "app/prepare_actions_game.h"
 #include "app/runtime_setup.h"
 #include "app/script_setup.h"
+#include "bench_timing.h"
 #include "platform/clock.h"
 #include "platform/game_window.h"
 #include "platform/input_state.h"
@@ -33,22 +34,6 @@ struct Options {
   int runs = 5;
   bool wall = false;
 };
-
-double Now(bool wall) {
-  if (wall) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 constexpr const char* kStepCode =
     "x += dx; y += dy;\n"

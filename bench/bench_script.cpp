@@ -22,6 +22,7 @@
 
 #include "app/script_setup.h"
 #include "bench_script_programs.h"
+#include "bench_timing.h"
 #include "script/compiled_code.h"
 #include "script/instance_access.h"
 #include "script/interpreter.h"
@@ -35,22 +36,6 @@ struct Options {
   std::string only;
   bool wall = false;
 };
-
-double Now(bool wall) {
-  if (wall) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Our side: the workload's scripts in the game's script table, its program compiled once and
 // run on a temporary instance as game code would be.

@@ -81,45 +81,47 @@ class ActionListRun {
         action.executionType == kExecuteNothing) {
       return position + 1;
     }
+    const bool walked = ForEachTarget(action, [&](CInstance* self, CInstance* other) {
+      Apply(action, self, other);
+      return true;
+    });
+    if (!walked) return kEndOfList;
+    return position + 1;
+  }
+
+  // Calls act(self, other) for each target of the action: self, other (the two swapped), or
+  // each live instance of an object's family, until act gives false. False when a request
+  // became pending while the family was walked.
+  template <typename Act>
+  bool ForEachTarget(const CAction& action, Act&& act) {
     if (!action.showsAppliesTo || action.appliesTo == kAppliesToSelf) {
-      Apply(action, self_, other_);
+      act(self_, other_);
     } else if (action.appliesTo == kAppliesToOther) {
-      Apply(action, other_, self_);
+      act(other_, self_);
     } else if (game_.Game().objects.Exists(action.appliesTo)) {
       CInstanceLists* lists = game_.Instances();
       const std::size_t count = lists != nullptr ? lists->FamilyListLength(action.appliesTo) : 0;
       for (std::size_t i = 0; i < count; ++i) {
         CInstance* target = lists->FamilyListAt(action.appliesTo, i);
         if (target == nullptr || target->destroyed) continue;
-        Apply(action, target, other_);
-        if (Pending()) return kEndOfList;
+        const bool goOn = act(target, other_);
+        if (Pending()) return false;
+        if (!goOn) break;
       }
     }
-    return position + 1;
+    return true;
   }
 
   std::int32_t Question(std::int32_t position) {
     game_.Context().actionIndex = position;
     const CAction& action = At(position);
+    // With no instance to ask the answer is true.
     bool answer = true;
-    if (!action.showsAppliesTo || action.appliesTo == kAppliesToSelf) {
-      answer = Answer(action, self_, other_);
-    } else if (action.appliesTo == kAppliesToOther) {
-      answer = Answer(action, other_, self_);
-    } else if (game_.Game().objects.Exists(action.appliesTo)) {
-      CInstanceLists* lists = game_.Instances();
-      const std::size_t count = lists != nullptr ? lists->FamilyListLength(action.appliesTo) : 0;
-      for (std::size_t i = 0; i < count; ++i) {
-        CInstance* target = lists->FamilyListAt(action.appliesTo, i);
-        if (target == nullptr || target->destroyed) continue;
-        const bool one = Answer(action, target, other_);
-        if (Pending()) return kEndOfList;
-        if (!one) {
-          answer = false;
-          break;
-        }
-      }
-    }
+    const bool walked = ForEachTarget(action, [&](CInstance* self, CInstance* other) {
+      answer = Answer(action, self, other);
+      return answer;
+    });
+    if (!walked) return kEndOfList;
     std::int32_t q = answer ? Execute(position + 1) : Skip(position + 1);
     if (q < Count() && At(q).kind == kActionElse) q = answer ? Skip(q + 1) : Execute(q + 1);
     return q;
