@@ -3,9 +3,10 @@
 // one step at 1000 and at 10000 instances and the ratio of the two per-step costs; ten times
 // the instances should cost at most eleven times as much.
 //
-//   bench_instances [--steps N] [--runs N] [--wall]
-//       N steps per run (default 200 at 1000 instances; a tenth of that at 10000), the median of
-//       --runs runs (default 5); --wall times wall-clock instead of processor time.
+//   bench_instances [--steps N] [--runs N] [--wall] [--only COUNT]
+//       N steps per run (default 200 at 1000 instances; a tenth of that at 10000), --runs runs
+//       of each size taken in turn (default 5), medians printed; --wall times wall-clock
+//       instead of processor time; --only runs one room of COUNT instances, for profiling.
 #include <time.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ struct Options {
   int steps = 200;
   int runs = 5;
   bool wall = false;
+  int only = 0;
 };
 
 constexpr const char* kStepCode =
@@ -66,38 +68,34 @@ GameData MakeGame(int count) {
   return game;
 }
 
-// Seconds per step with `count` instances: the median over the runs of one loop of `steps`
-// steps (the room's creation is not timed).
+// Seconds per step with `count` instances, timed over one loop of `steps` steps (the room's
+// creation is not timed).
 double SecondsPerStep(int count, int steps, const Options& options) {
-  std::vector<double> times;
-  for (int run = 0; run < options.runs; ++run) {
-    GameData game = MakeGame(count);
-    UseGameResourceNames(&game);
-    if (!CompileObjectActions(game)) std::exit(1);
-    std::unique_ptr<IClock> clock = CreateClock(true);
-    CHeadlessGameWindow window;
-    CInputHandlers input;
-    CGameSettings settings;
-    CGameLoopOptions loopOptions;
-    loopOptions.frameLimit = steps;
-    CGameLoop loop(*clock, window, input, settings, loopOptions);
-    CGameRuntime runtime(game, loop.State(), input.State());
-    CompiledTriggers noTriggers;
-    ConnectGameRuntime(runtime, noTriggers, true);
-    runtime.ConnectLoop(loop.Hooks());
-    // The room is entered by Game init inside Start; time from the first step on.
-    double start = 0;
-    auto beginStep = loop.Hooks().beginStep;
-    loop.Hooks().beginStep = [&] {
-      if (start == 0) start = Now(options.wall);
-      beginStep();
-    };
-    loop.Start();
-    const double end = Now(options.wall);
-    times.push_back((end - start) / steps);
-    UseGameResourceNames(nullptr);
-  }
-  return Median(times);
+  GameData game = MakeGame(count);
+  UseGameResourceNames(&game);
+  if (!CompileObjectActions(game)) std::exit(1);
+  std::unique_ptr<IClock> clock = CreateClock(true);
+  CHeadlessGameWindow window;
+  CInputHandlers input;
+  CGameSettings settings;
+  CGameLoopOptions loopOptions;
+  loopOptions.frameLimit = steps;
+  CGameLoop loop(*clock, window, input, settings, loopOptions);
+  CGameRuntime runtime(game, loop.State(), input.State());
+  CompiledTriggers noTriggers;
+  ConnectGameRuntime(runtime, noTriggers, true);
+  runtime.ConnectLoop(loop.Hooks());
+  // The room is entered by Game init inside Start; time from the first step on.
+  double start = 0;
+  auto beginStep = loop.Hooks().beginStep;
+  loop.Hooks().beginStep = [&] {
+    if (start == 0) start = Now(options.wall);
+    beginStep();
+  };
+  loop.Start();
+  const double end = Now(options.wall);
+  UseGameResourceNames(nullptr);
+  return (end - start) / steps;
 }
 
 }  // namespace
@@ -113,18 +111,34 @@ int main(int argc, char** argv) {
       options.runs = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--wall") == 0) {
       options.wall = true;
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      options.only = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: bench_instances [--steps N] [--runs N] [--wall]\n");
+      std::fprintf(stderr,
+                   "usage: bench_instances [--steps N] [--runs N] [--wall] [--only COUNT]\n");
       return 2;
     }
   }
   if (!vrun::SetUpScriptEngine()) return 1;
-  const double small = SecondsPerStep(1000, options.steps, options);
-  const double large = SecondsPerStep(10000, std::max(10, options.steps / 10), options);
-  std::printf("1000 instances:  %.3f ms per step, %.0f steps per second\n", small * 1e3,
-              1.0 / small);
-  std::printf("10000 instances: %.3f ms per step, %.0f steps per second\n", large * 1e3,
-              1.0 / large);
-  std::printf("cost per step, 10000 / 1000 instances: %.2f (goal: at most 11)\n", large / small);
+  if (options.only > 0) {
+    std::vector<double> times;
+    for (int run = 0; run < options.runs; ++run)
+      times.push_back(SecondsPerStep(options.only, options.steps, options));
+    std::printf("%d instances: %.3f ms per step\n", options.only, Median(times) * 1e3);
+    return 0;
+  }
+  // The two sizes alternate run by run and the ratio is taken within each pair, so a machine
+  // that slows down or speeds up during the benchmark moves both sides of a ratio together.
+  std::vector<double> small, large, ratios;
+  for (int run = 0; run < options.runs; ++run) {
+    small.push_back(SecondsPerStep(1000, options.steps, options));
+    large.push_back(SecondsPerStep(10000, std::max(10, options.steps / 10), options));
+    ratios.push_back(large.back() / small.back());
+  }
+  std::printf("1000 instances:  %.3f ms per step, %.0f steps per second\n", Median(small) * 1e3,
+              1.0 / Median(small));
+  std::printf("10000 instances: %.3f ms per step, %.0f steps per second\n", Median(large) * 1e3,
+              1.0 / Median(large));
+  std::printf("cost per step, 10000 / 1000 instances: %.2f (goal: at most 11)\n", Median(ratios));
   return 0;
 }

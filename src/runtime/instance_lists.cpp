@@ -205,8 +205,10 @@ void CInstanceLists::SortByDepth() {
   const auto key = [](const CInstance& instance) {
     return std::isnan(instance.depth) ? -std::numeric_limits<double>::infinity() : instance.depth;
   };
-  std::stable_sort(active_.begin(), active_.end(),
-                   [&](const auto& a, const auto& b) { return key(*a) > key(*b); });
+  const auto deeperFirst = [&](const auto& a, const auto& b) { return key(*a) > key(*b); };
+  // Depths rarely change between steps: checking the order costs one pass and no allocation.
+  if (std::is_sorted(active_.begin(), active_.end(), deeperFirst)) return;
+  std::stable_sort(active_.begin(), active_.end(), deeperFirst);
 }
 
 void CInstanceLists::Clear() {
