@@ -148,6 +148,7 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
   ConnectGameRuntime(game, run.triggers, options.headless);
   game.secureMode = run.secureMode;
   game.tempDirectory = run.tempFolder ? run.tempFolder->Path() : std::string();
+  game.clock = run.clock.get();
   game.wait = [&loop](std::int64_t micros) { loop.Wait(micros); };
   game.ConnectLoop(loop.Hooks());
   if (options.traceEvents) TraceEvents(game, loop);

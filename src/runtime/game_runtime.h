@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/input_state.h"
 #include "platform/joystick.h"
 #include "resources/game_data.h"
@@ -62,6 +63,8 @@ class CGameRuntime {
   // Set by the program at start: secure mode, and the run's temporary folder (empty for none).
   bool secureMode = false;
   std::string tempDirectory;
+  // The run's clock, which current_time and the current date read; none: the computer's.
+  IClock* clock = nullptr;
 
   // Optional connections, set by the program.
   // Called for every event performed, before its actions run (--trace-events).

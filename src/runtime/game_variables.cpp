@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "runtime/game_variable_routines.h"
 #include "script/real_to_int.h"
@@ -66,18 +67,15 @@ bool SetLastChar(CInstance* /*instance*/, std::int32_t /*index*/, const RValue& 
 
 // --- Time ---
 
-// Milliseconds since the computer started, suspended time included.
-double MillisecondsSinceBoot() {
-  timespec now{};
-  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec / 1000000);
+// The run's clock answers for the computer's time; without one (tests), the system's.
+IClock& TimeSource() {
+  static CRealClock systemClock;
+  CGameRuntime* game = RunningGame();
+  return game != nullptr && game->clock != nullptr ? *game->clock : systemClock;
 }
 
 tm LocalNow() {
-  const time_t now = time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  return local;
+  return TimeSource().LocalTime();
 }
 
 template <auto Field>
@@ -87,7 +85,7 @@ bool GetNow(CInstance* /*instance*/, std::int32_t /*index*/, RValue& out) {
 }
 
 bool GetCurrentTime(CInstance* /*instance*/, std::int32_t /*index*/, RValue& out) {
-  out = RValue::Real(MillisecondsSinceBoot());
+  out = RValue::Real(TimeSource().MillisecondsSinceStartUp());
   return true;
 }
 

@@ -229,6 +229,28 @@ TEST_F(GameVariablesTest, DateAndTimeAreLocalAndCurrent) {
   EXPECT_EQ(Get("current_time"), std::floor(Get("current_time")));
 }
 
+TEST_F(GameVariablesTest, HeadlessDateAndTimeFollowTheVirtualClock) {
+  CVirtualClock clock;
+  runtime_->clock = &clock;
+  // Noon on Saturday 1 January 2000, an hour after the virtual computer started.
+  EXPECT_EQ(Get("current_time"), 3600000);
+  EXPECT_EQ(Get("current_year"), 2000);
+  EXPECT_EQ(Get("current_month"), 1);
+  EXPECT_EQ(Get("current_day"), 1);
+  EXPECT_EQ(Get("current_weekday"), 7);
+  EXPECT_EQ(Get("current_hour"), 12);
+  EXPECT_EQ(Get("current_minute"), 0);
+  // Time moves only as the clock does: 36 hours, 2 minutes and 3.4567 seconds later.
+  clock.Advance((36 * 3600 + 2 * 60 + 3) * 1000000LL + 456700);
+  EXPECT_EQ(Get("current_time"), 3600000 + (36 * 3600 + 2 * 60 + 3) * 1000.0 + 456);
+  EXPECT_EQ(Get("current_day"), 3);
+  EXPECT_EQ(Get("current_weekday"), 2);
+  EXPECT_EQ(Get("current_hour"), 0);
+  EXPECT_EQ(Get("current_minute"), 2);
+  EXPECT_EQ(Get("current_second"), 3);
+  runtime_->clock = nullptr;
+}
+
 struct WriteCase {
   const char* variable;
   std::int32_t index;
