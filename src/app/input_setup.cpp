@@ -21,8 +21,10 @@ bool WrapWindowForInput(std::unique_ptr<IGameWindow>& window, const RunOptions& 
       ShowMessage(loaded.error);
       return false;
     }
-    window = std::make_unique<CScriptedInputWindow>(std::move(window), std::move(*loaded.script),
-                                                    stepsRun);
+    auto scripted = std::make_unique<CScriptedInputWindow>(std::move(window),
+                                                           std::move(*loaded.script), stepsRun);
+    SetQuestionAnswers([&script = scripted->Script()] { return script.TakeAnswer(); });
+    window = std::move(scripted);
   }
   if (!options.recordFile.empty()) {
     std::string error;
@@ -31,10 +33,19 @@ bool WrapWindowForInput(std::unique_ptr<IGameWindow>& window, const RunOptions& 
       ShowMessage(error);
       return false;
     }
-    window =
+    auto recording =
         std::make_unique<CRecordingInputWindow>(std::move(window), std::move(recorder), stepsRun);
+    SetAnswerRecorder([&recorder = recording->Recorder()](std::string_view answer) {
+      recorder.RecordAnswer(answer);
+    });
+    window = std::move(recording);
   }
   return true;
+}
+
+void DetachInputFromQuestions() {
+  SetQuestionAnswers(nullptr);
+  SetAnswerRecorder(nullptr);
 }
 
 }  // namespace vrun

@@ -46,7 +46,10 @@ class CAttachedLoop {
 // Wraps the window in the scripted input of --input and the recording of --record (which then
 // records the scripted events too). False, after showing the reason, when the input file cannot
 // be read or is bad, or the record file cannot be made: the game does not start.
+// Questions then take the input file's answers and are recorded; DetachInputFromQuestions
+// undoes that and must run before the window goes.
 bool WrapWindowForInput(std::unique_ptr<IGameWindow>& window, const RunOptions& options,
                         const std::shared_ptr<CLoopStepSource>& steps);
+void DetachInputFromQuestions();
 
 }  // namespace vrun

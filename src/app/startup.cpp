@@ -179,6 +179,10 @@ int RunGame(const RunOptions& options) {
   struct ForgetResourceNames {
     ~ForgetResourceNames() { UseGameResourceNames(nullptr); }
   } forgetResourceNames;
+  // Questions read the window's input script and recorder, which go with `run`.
+  struct DetachQuestions {
+    ~DetachQuestions() { DetachInputFromQuestions(); }
+  } detachQuestions;
   run.tempFolder = TempFolder::Create(TempFolderOptions::FromEnvironment(),
                                       [](const std::string& message) { ShowMessage(message); });
   run.secureMode = DecideSecureMode(SecureModePreferencesPath());

@@ -28,6 +28,13 @@ void CInputRecorder::Record(std::int64_t step, const CWindowEvent& event) {
   writeLine_(FormatInputLine(step, event));
 }
 
+void CInputRecorder::RecordAnswer(std::string_view answer) {
+  std::string line = "answer ";
+  for (char c : answer)
+    line += c == '\n' || c == '\r' ? ' ' : c;
+  writeLine_(line);
+}
+
 std::unique_ptr<CInputRecorder> CreateInputRecordFile(const std::string& path, std::string& error) {
   std::shared_ptr<std::FILE> file(std::fopen(path.c_str(), "wb"), [](std::FILE* f) {
     if (f != nullptr) std::fclose(f);

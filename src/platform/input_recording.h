@@ -26,6 +26,8 @@ class CInputRecorder {
   explicit CInputRecorder(LineWriter writeLine) : writeLine_(std::move(writeLine)) {}
 
   void Record(std::int64_t step, const CWindowEvent& event);
+  // An answer to a question, as an "answer" line.
+  void RecordAnswer(std::string_view answer);
 
  private:
   LineWriter writeLine_;
@@ -76,6 +78,8 @@ class CRecordingInputWindow : public IGameWindow {
   bool IsFullScreen() const override { return inner_->IsFullScreen(); }
   void SetFullScreen(bool on) override { inner_->SetFullScreen(on); }
   void SetCursorVisible(bool visible) override { inner_->SetCursorVisible(visible); }
+
+  CInputRecorder& Recorder() { return *recorder_; }
 
   IGameWindow& Inner() { return *inner_; }
 

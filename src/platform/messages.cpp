@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace vrun {
 
@@ -14,6 +15,8 @@ namespace {
 
 MessageOutput gOutput = MessageOutput::StandardError;
 std::string gTitle = "vrun";
+std::function<std::optional<std::string>()> gNextAnswer;
+std::function<void(std::string_view)> gRecordAnswer;
 
 // Line breaks in the system's texts are CR (sometimes CR LF); a terminal wants LF.
 std::string WithLinuxLineBreaks(std::string_view text) {
@@ -58,7 +61,14 @@ void ShowMessage(std::string_view text) {
   WriteToStandardError(text);
 }
 
-bool AskQuestion(std::string_view text) {
+namespace {
+
+bool IsYes(std::string_view answer) {
+  return answer.size() == 3 && (answer[0] | 0x20) == 'y' && (answer[1] | 0x20) == 'e' &&
+         (answer[2] | 0x20) == 's';
+}
+
+bool AskPlayer(std::string_view text) {
   if (gOutput == MessageOutput::Dialog) {
     // Enter chooses "Yes" and Escape "No", as in the game's own message boxes.
     const SDL_MessageBoxButtonData buttons[] = {
@@ -78,6 +88,29 @@ bool AskQuestion(std::string_view text) {
   }
   WriteToStandardError(text);
   return true;
+}
+
+}  // namespace
+
+bool AskQuestion(std::string_view text) {
+  bool yes = false;
+  std::optional<std::string> scripted = gNextAnswer ? gNextAnswer() : std::nullopt;
+  if (scripted) {
+    yes = IsYes(*scripted);
+    if (gOutput != MessageOutput::Dialog) WriteToStandardError(text);
+  } else {
+    yes = AskPlayer(text);
+  }
+  if (gRecordAnswer) gRecordAnswer(yes ? "Yes" : "No");
+  return yes;
+}
+
+void SetQuestionAnswers(std::function<std::optional<std::string>()> nextAnswer) {
+  gNextAnswer = std::move(nextAnswer);
+}
+
+void SetAnswerRecorder(std::function<void(std::string_view answer)> recordAnswer) {
+  gRecordAnswer = std::move(recordAnswer);
 }
 
 }  // namespace vrun
