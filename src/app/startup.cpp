@@ -149,6 +149,7 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
   game.secureMode = run.secureMode;
   game.tempDirectory = run.tempFolder ? run.tempFolder->Path() : std::string();
   game.clock = run.clock.get();
+  game.setCursorVisible = [&run](bool visible) { run.window->SetCursorVisible(visible); };
   game.wait = [&loop](std::int64_t micros) { loop.Wait(micros); };
   game.ConnectLoop(loop.Hooks());
   if (options.traceEvents) TraceEvents(game, loop);

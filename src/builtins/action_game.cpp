@@ -188,9 +188,13 @@ void SetCaption(const BuiltinCall& call, RValue&) {
   caption.scoreShownAtZero = true;
 }
 
-// The cursor sprite only: showing or hiding the window's own cursor has no connection yet.
 void SetCursor(const BuiltinCall& call, RValue&) {
-  if (CGameRuntime* game = RunningGame()) game->Loop().cursorSprite = IntArg(call, 0);
+  CGameRuntime* game = RunningGame();
+  if (game == nullptr) return;
+  game->Loop().cursorSprite = IntArg(call, 0);
+  const bool show = RealArg(call, 1) >= 0.5;
+  game->Game().settings.showCursor = show;
+  if (game->setCursorVisible) game->setCursorVisible(show);
 }
 
 void Webpage(const BuiltinCall& call, RValue&) {

@@ -88,6 +88,8 @@ class CGameRuntime {
   std::function<void()> onRoomSized;
   // Draws the room (the drawing stage); none until drawing exists.
   std::function<void()> drawRoom;
+  // Shows or hides the window's own mouse cursor; none: nothing to show it in.
+  std::function<void(bool visible)> setCursorVisible;
   // Waits on the loop's clock, handling window input meanwhile (action_sleep); none: no wait.
   std::function<void(std::int64_t micros)> wait;
 

@@ -335,8 +335,15 @@ TEST_F(ActionFunctions, GameRequestsAndCaption) {
   EXPECT_TRUE(f.runtime->caption.showLives);
   EXPECT_EQ(f.runtime->caption.healthCaption, "H");
   EXPECT_TRUE(f.runtime->caption.scoreShownAtZero);
-  Act("action_set_cursor(spr_box, 0)");
+  std::vector<bool> cursorShown;
+  f.runtime->setCursorVisible = [&](bool visible) { cursorShown.push_back(visible); };
+  Act("action_set_cursor(spr_box, 0.4)");
   EXPECT_EQ(f.loop.cursorSprite, 0);
+  EXPECT_FALSE(f.runtime->Game().settings.showCursor);
+  Act("action_set_cursor(-1, 0.5)");
+  EXPECT_EQ(f.loop.cursorSprite, -1);
+  EXPECT_TRUE(f.runtime->Game().settings.showCursor);
+  EXPECT_EQ(cursorShown, (std::vector<bool>{false, true}));
 
   f.runtime->secureMode = true;
   Act("action_webpage('http://localhost/')");
