@@ -23,17 +23,6 @@ void Nothing(const BuiltinCall&, RValue&) {}
 
 // --- Rooms ---
 
-// A neighbour in the room order, or the fatal error ending the game when there is none.
-void GotoNeighbour(CGameRuntime& game, std::int32_t neighbour, std::int32_t transition,
-                   const char* noNeighbourMessage) {
-  if (neighbour < 0) {
-    ReportRuntimeError(noNeighbourMessage, true);
-    game.Loop().pendingCode = kPendingFatalError;
-    return;
-  }
-  game.RequestRoom(neighbour, transition);
-}
-
 void AnotherRoom(const BuiltinCall& call, RValue&) {
   if (CGameRuntime* game = RunningGame()) game->RequestRoom(Int64Arg(call, 0), IntArg(call, 1));
 }
@@ -44,17 +33,11 @@ void CurrentRoom(const BuiltinCall& call, RValue&) {
 }
 
 void PreviousRoom(const BuiltinCall& call, RValue&) {
-  if (CGameRuntime* game = RunningGame()) {
-    GotoNeighbour(*game, game->PreviousRoom(game->CurrentRoomIndex()), IntArg(call, 0),
-                  "Moving to previous room before the first room.");
-  }
+  if (CGameRuntime* game = RunningGame()) game->RequestPreviousRoom(IntArg(call, 0));
 }
 
 void NextRoom(const BuiltinCall& call, RValue&) {
-  if (CGameRuntime* game = RunningGame()) {
-    GotoNeighbour(*game, game->NextRoom(game->CurrentRoomIndex()), IntArg(call, 0),
-                  "Moving to next room after the last room.");
-  }
+  if (CGameRuntime* game = RunningGame()) game->RequestNextRoom(IntArg(call, 0));
 }
 
 // --- Time lines ---

@@ -5,39 +5,21 @@
 #include "builtins/arguments.h"
 #include "builtins/game_function_tables.h"
 #include "runtime/game_runtime.h"
-#include "script/runtime_errors.h"
 
 namespace vrun {
 
 namespace {
-
-// A neighbour in the room order, or the fatal error with the game ending when there is none
-// (also for a room that is not in the order).
-void GotoNeighbour(CGameRuntime& game, std::int32_t neighbour, const char* noNeighbourMessage) {
-  if (neighbour < 0) {
-    ReportRuntimeError(noNeighbourMessage, true);
-    game.Loop().pendingCode = kPendingFatalError;
-    return;
-  }
-  game.RequestRoom(neighbour);
-}
 
 void RoomGoto(const BuiltinCall& call, RValue&) {
   if (CGameRuntime* game = RunningGame()) game->RequestRoom(Int64Arg(call, 0));
 }
 
 void RoomGotoPrevious(const BuiltinCall&, RValue&) {
-  if (CGameRuntime* game = RunningGame()) {
-    GotoNeighbour(*game, game->PreviousRoom(game->CurrentRoomIndex()),
-                  "Moving to previous room before the first room.");
-  }
+  if (CGameRuntime* game = RunningGame()) game->RequestPreviousRoom();
 }
 
 void RoomGotoNext(const BuiltinCall&, RValue&) {
-  if (CGameRuntime* game = RunningGame()) {
-    GotoNeighbour(*game, game->NextRoom(game->CurrentRoomIndex()),
-                  "Moving to next room after the last room.");
-  }
+  if (CGameRuntime* game = RunningGame()) game->RequestNextRoom();
 }
 
 void RoomRestart(const BuiltinCall&, RValue&) {

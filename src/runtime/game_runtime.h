@@ -152,6 +152,12 @@ class CGameRuntime {
   // The room before / after `index` in the room order, -1 when none.
   std::int32_t PreviousRoom(std::int64_t index) const;
   std::int32_t NextRoom(std::int64_t index) const;
+  // room_goto_previous and room_goto_next: the neighbour of the current room in the order, or
+  // the fatal error ending the game when there is none.
+  void RequestPreviousRoom(std::int32_t transitionKind);
+  void RequestNextRoom(std::int32_t transitionKind);
+  void RequestPreviousRoom() { RequestPreviousRoom(loop_.transitionKind); }
+  void RequestNextRoom() { RequestNextRoom(loop_.transitionKind); }
   void ResetRunRooms();
   void FreeRunRooms();
   void RoomStart(std::int32_t index, bool first);

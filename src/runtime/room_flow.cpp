@@ -36,6 +36,26 @@ std::int32_t CGameRuntime::NextRoom(std::int64_t index) const {
   return -1;
 }
 
+void CGameRuntime::RequestPreviousRoom(std::int32_t transitionKind) {
+  const std::int32_t previous = PreviousRoom(CurrentRoomIndex());
+  if (previous < 0) {
+    ReportRuntimeError("Moving to previous room before the first room.", true);
+    loop_.pendingCode = kPendingFatalError;
+    return;
+  }
+  RequestRoom(previous, transitionKind);
+}
+
+void CGameRuntime::RequestNextRoom(std::int32_t transitionKind) {
+  const std::int32_t next = NextRoom(CurrentRoomIndex());
+  if (next < 0) {
+    ReportRuntimeError("Moving to next room after the last room.", true);
+    loop_.pendingCode = kPendingFatalError;
+    return;
+  }
+  RequestRoom(next, transitionKind);
+}
+
 void CGameRuntime::UseRoom(CRunRoom* room) {
   currentRoom_ = room;
   CInstanceLists* lists = room != nullptr ? room->instances.get() : nullptr;
