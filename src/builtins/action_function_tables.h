@@ -8,9 +8,11 @@
 
 namespace vrun {
 
-std::span<const BuiltinFunctionDef> ActionMotionTable();    // sprite, motion, alarms
-std::span<const BuiltinFunctionDef> ActionInstanceTable();  // creating, changing, destroying
-std::span<const BuiltinFunctionDef> ActionQuestionTable();  // the conditions
-std::span<const BuiltinFunctionDef> ActionGameTable();      // rooms, time lines, the game
+std::span<const BuiltinFunctionDef> ActionMotionTable();     // sprite, motion, alarms
+std::span<const BuiltinFunctionDef> ActionPathTable();       // following paths
+std::span<const BuiltinFunctionDef> ActionCollisionTable();  // contact, bounce, conditions
+std::span<const BuiltinFunctionDef> ActionInstanceTable();   // creating, changing, destroying
+std::span<const BuiltinFunctionDef> ActionQuestionTable();   // the conditions
+std::span<const BuiltinFunctionDef> ActionGameTable();       // rooms, time lines, the game
 
 }  // namespace vrun

@@ -8,8 +8,11 @@
 
 namespace vrun {
 
-std::span<const BuiltinFunctionDef> InstanceFunctionTable();  // instance_create .. activate
-std::span<const BuiltinFunctionDef> RoomFunctionTable();      // room_goto .. game_load
-std::span<const BuiltinFunctionDef> EventFunctionTable();     // event_perform .. inherited
+std::span<const BuiltinFunctionDef> InstanceFunctionTable();   // instance_create .. activate
+std::span<const BuiltinFunctionDef> MovementFunctionTable();   // motion_set .. distance_to_object
+std::span<const BuiltinFunctionDef> CollisionFunctionTable();  // place_free .. collision_line
+std::span<const BuiltinFunctionDef> RoomFunctionTable();       // room_goto .. game_load
+std::span<const BuiltinFunctionDef> PathFunctionTable();       // path_start, path_end
+std::span<const BuiltinFunctionDef> EventFunctionTable();      // event_perform .. inherited
 
 }  // namespace vrun

@@ -13,6 +13,8 @@ std::vector<std::string> RegisterAllBuiltins(FunctionTable& table) {
   const FamilyTable families[] = {
       {FunctionFamily::Actions, ActionGameTable()},
       {FunctionFamily::Actions, ActionMotionTable()},
+      {FunctionFamily::Actions, ActionPathTable()},
+      {FunctionFamily::Actions, ActionCollisionTable()},
       {FunctionFamily::Actions, ActionInstanceTable()},
       {FunctionFamily::Actions, ActionQuestionTable()},
       {FunctionFamily::MathAndStrings, MathFunctionTable()},
@@ -21,6 +23,9 @@ std::vector<std::string> RegisterAllBuiltins(FunctionTable& table) {
       {FunctionFamily::MathAndStrings, StringFunctionTable()},
       {FunctionFamily::MathAndStrings, GeometryFunctionTable()},
       {FunctionFamily::InstancesAndGame, InstanceFunctionTable()},
+      {FunctionFamily::InstancesAndGame, MovementFunctionTable()},
+      {FunctionFamily::InstancesAndGame, CollisionFunctionTable()},
+      {FunctionFamily::InstancesAndGame, PathFunctionTable()},
       {FunctionFamily::InstancesAndGame, RoomFunctionTable()},
       {FunctionFamily::EventsAndOther, EventFunctionTable()},
       {FunctionFamily::EventsAndOther, DebugFunctionTable()},

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "resources/event_names.h"
+#include "runtime/collision.h"
 #include "runtime/game_runtime.h"
 
 namespace vrun {
@@ -114,13 +115,7 @@ void CGameRuntime::DispatchUnderMouse(std::int32_t type, std::int32_t number) {
 }
 
 bool CGameRuntime::PointInInstance(const CInstance& instance, double x, double y) const {
-  if (pointInInstance) return pointInInstance(instance, x, y);
-  // Without precise masks the test is the bounding box of an instance whose mask sprite has
-  // images.
-  const CSprite* mask = instance.MaskSprite();
-  if (mask == nullptr || mask->Count() == 0) return false;
-  return x >= instance.bbox_left() && x <= instance.bbox_right() && y >= instance.bbox_top() &&
-         y <= instance.bbox_bottom();
+  return CollidesWithPoint(instance, x, y, true);
 }
 
 // The search starts from the parent of the object where the running event was found, so an

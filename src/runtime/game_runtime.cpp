@@ -1,8 +1,10 @@
 // The running game's construction, the one running game, and its connection to the loop.
 #include "runtime/game_runtime.h"
 
+#include "runtime/collision_step.h"
 #include "runtime/instance_steps.h"
 #include "runtime/instance_variables.h"
+#include "runtime/time_line_step.h"
 #include "script/globals.h"
 #include "script/script_table.h"
 
@@ -62,12 +64,14 @@ void CGameRuntime::ConnectLoop(CLoopHooks& hooks) {
     if (CInstanceLists* lists = Instances()) RememberPreviousPositions(*lists);
   };
   hooks.beginStep = [this] { BeginStep(); };
+  hooks.timeLines = [this] { RunTimeLines(*this); };
   hooks.alarms = [this] { Alarms(); };
   hooks.keyboardEvents = [this] { KeyboardEvents(); };
   hooks.joystickEvents = [this] { JoystickEvents(); };
   hooks.mouseEvents = [this] { MouseEvents(); };
   hooks.normalStep = [this] { NormalStep(); };
   hooks.motionStep = [this] { MotionStep(); };
+  hooks.collisions = [this] { HandleCollisions(*this); };
   hooks.boundaryEvents = [this] { BoundaryEvents(); };
   hooks.endStep = [this] { EndStep(); };
   hooks.purgeDestroyed = [this] { Purge(); };

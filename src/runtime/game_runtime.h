@@ -76,14 +76,9 @@ class CGameRuntime {
       windowToRoom;
   // Reads joystick 1 or 2; none: no joystick events.
   std::function<bool(int joystick, CJoystickState& state)> queryJoystick;
-  // Whether the point lies in the instance's mask; without it, its bounding box (when its mask
-  // sprite has images).
-  std::function<bool(const CInstance& instance, double x, double y)> pointInInstance;
   // Compiles a room's or an instance's creation code as a program; none, with the compiler's
   // formatted message in `error`, when it does not compile.
   std::function<std::unique_ptr<CCode>(const std::string& text, std::string& error)> compileProgram;
-  // The path step of an instance (true at the end of its path); none until paths exist.
-  std::function<bool(CInstance&)> pathStep;
   // Called when a room becomes the current one, to size the drawing region for it.
   std::function<void()> onRoomSized;
   // Draws the room (the drawing stage); none until drawing exists.
@@ -117,8 +112,7 @@ class CGameRuntime {
   // Runs a time-line moment's actions on the instance with the moment's context.
   void PerformMoment(CInstance* instance, std::int32_t timeLine, std::int32_t step,
                      const CEvent& moment);
-  // Whether the instance's mask contains the point: the pointInInstance connection, else the
-  // bounding box of an instance whose mask sprite has images.
+  // Whether the instance's mask contains the point (the precise point test).
   bool PointInInstance(const CInstance& instance, double x, double y) const;
   // The parent's version of the running event (event_inherited, action_inherited): performed
   // from the parent of the object where the event was found; nothing outside an object's event.

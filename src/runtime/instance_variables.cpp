@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "runtime/game_variables.h"
@@ -78,8 +79,9 @@ bool GetInstanceId(CInstance* /*instance*/, std::int32_t index, RValue& out) {
   return true;
 }
 
+// A path position; one that is not a number starts the path over.
 double Clamp01(double value) {
-  return std::clamp(value, 0.0, 1.0);
+  return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
 }
 
 struct Routines {

@@ -5,6 +5,7 @@
 
 #include "runtime/game_runtime.h"
 #include "runtime/instance_steps.h"
+#include "runtime/path_following.h"
 #include "script/runtime_errors.h"
 
 namespace vrun {
@@ -180,7 +181,7 @@ void CGameRuntime::MotionStep() {
   CInstanceLists* lists = Instances();
   if (lists == nullptr) return;
   MotionHooks hooks;
-  hooks.pathStep = pathStep;
+  hooks.pathStep = [this](CInstance& instance) { return StepAlongPath(game_.paths, instance); };
   hooks.endOfPath = [this](CInstance& instance) {
     PerformEvent(&instance, &instance, kEventOther, kOtherEndOfPath);
   };

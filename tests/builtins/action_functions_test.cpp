@@ -27,7 +27,7 @@ constexpr std::int32_t kFirst = 100001;
 class ActionFunctions : public ::testing::Test {
  protected:
   ActionFunctions() {
-    const std::int32_t box = f.AddSprite("spr_box", 1, 32, RBox{0, 0, 31, 31}, 0, 0);
+    const std::int32_t box = f.AddSolidSprite("spr_box", 32, 32);
     parent = f.AddObject("obj_parent");
     mover = f.AddObject("obj_mover", parent, box);
     other = f.AddObject("obj_other", -1, box);

@@ -21,7 +21,7 @@ constexpr std::int32_t kFirst = 100001;
 class InstanceFunctions : public ::testing::Test {
  protected:
   InstanceFunctions() {
-    const std::int32_t box = f.AddSprite("spr_box", 1, 32, RBox{0, 0, 31, 31}, 0, 0);
+    const std::int32_t box = f.AddSolidSprite("spr_box", 32, 32);
     base = f.AddObject("obj_base", -1, box);
     child = f.AddObject("obj_child", base, box);
     plain = f.AddObject("obj_plain");

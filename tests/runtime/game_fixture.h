@@ -64,6 +64,19 @@ class GameFixture {
     return Named(game.sprites, std::move(name), std::move(sprite));
   }
 
+  // A sprite of one opaque `width` x `height` image with its precise mask, origin (ox, oy).
+  std::int32_t AddSolidSprite(std::string name, int width, int height, std::int32_t ox = 0,
+                              std::int32_t oy = 0) {
+    CSprite sprite;
+    TBitmap32 image = *TBitmap32::Create(width, height);
+    image.Fill(Bgra{255, 255, 255, 255});
+    sprite.frames.push_back(std::move(image));
+    sprite.xOrigin = ox;
+    sprite.yOrigin = oy;
+    sprite.RebuildMasks(false, MaskSettings{});
+    return Named(game.sprites, std::move(name), std::move(sprite));
+  }
+
   std::int32_t AddObject(std::string name, std::int32_t parent = -1, std::int32_t sprite = -1) {
     CObject object;
     object.parent = parent;

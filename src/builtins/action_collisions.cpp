@@ -1,0 +1,82 @@
+// The actions that look at the other instances of the room: random free places, moving into
+// contact, bouncing, and the conditions on what lies at a position. Positions honour the
+// relative option; the conditions give 1 or 0 and the action runner applies the negation.
+#include "builtins/action_arguments.h"
+#include "runtime/collision_queries.h"
+#include "runtime/room_movement.h"
+
+namespace vrun {
+
+namespace {
+
+// The running room when the acting instance is in one; none otherwise.
+CInstanceLists* RoomOf(const BuiltinCall& call) {
+  CGameRuntime* game = RunningGame();
+  if (game == nullptr || call.self == nullptr) return nullptr;
+  return game->Instances();
+}
+
+void MoveRandomAction(const BuiltinCall& call, RValue&) {
+  CInstanceLists* lists = RoomOf(call);
+  CGameRuntime* game = RunningGame();
+  if (lists == nullptr || game->CurrentRoom() == nullptr) return;
+  const CRoom& room = game->CurrentRoom()->room;
+  MoveRandom(*lists, *call.self, room.width, room.height, RealArg(call, 0), RealArg(call, 1));
+}
+
+// move_contact's choice of contact or outside, against solid or all instances.
+void MoveContactAction(const BuiltinCall& call, RValue&) {
+  CInstanceLists* lists = RoomOf(call);
+  if (lists == nullptr) return;
+  const Obstacles obstacles = RealArg(call, 2) >= 0.5 ? Obstacles::All : Obstacles::Solid;
+  const double direction = RealArg(call, 0);
+  if (FreeAt(*lists, *call.self, call.self->x(), call.self->y(), obstacles)) {
+    MoveContact(*lists, *call.self, direction, RealArg(call, 1), obstacles);
+  } else {
+    MoveOutside(*lists, *call.self, direction, RealArg(call, 1), obstacles);
+  }
+}
+
+void BounceAction(const BuiltinCall& call, RValue&) {
+  if (CInstanceLists* lists = RoomOf(call)) {
+    Bounce(*lists, *call.self, RealArg(call, 0) >= 0.5,
+           RealArg(call, 1) == 1 ? Obstacles::All : Obstacles::Solid);
+  }
+}
+
+bool EmptyAt(const BuiltinCall& call) {
+  CInstanceLists* lists = RoomOf(call);
+  if (lists == nullptr) return true;
+  const Obstacles obstacles = RealArg(call, 2) == 0 ? Obstacles::Solid : Obstacles::All;
+  return FreeAt(*lists, *call.self, ActionX(call, 0), ActionY(call, 1), obstacles);
+}
+
+void IfEmpty(const BuiltinCall& call, RValue& result) {
+  SetReal(result, EmptyAt(call) ? 1 : 0);
+}
+
+void IfCollision(const BuiltinCall& call, RValue& result) {
+  SetReal(result, EmptyAt(call) ? 0 : 1);
+}
+
+void IfObject(const BuiltinCall& call, RValue& result) {
+  CInstanceLists* lists = RoomOf(call);
+  const bool meets =
+      lists != nullptr && InstancePlace(*lists, *call.self, ActionX(call, 1), ActionY(call, 2),
+                                        IntArg(call, 0)) != nullptr;
+  SetReal(result, meets ? 1 : 0);
+}
+
+constexpr BuiltinFunctionDef kActionCollisionFunctions[] = {
+    {"action_move_random", MoveRandomAction, 2}, {"action_move_contact", MoveContactAction, 3},
+    {"action_bounce", BounceAction, 2},          {"action_if_empty", IfEmpty, 3},
+    {"action_if_collision", IfCollision, 3},     {"action_if_object", IfObject, 3},
+};
+
+}  // namespace
+
+std::span<const BuiltinFunctionDef> ActionCollisionTable() {
+  return kActionCollisionFunctions;
+}
+
+}  // namespace vrun
