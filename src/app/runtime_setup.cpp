@@ -2,16 +2,21 @@
 #include "app/runtime_setup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "app/script_setup.h"
 #include "platform/joystick.h"
+#include "runtime/spatial_grid.h"
 #include "script/compiled_code.h"
 #include "script/globals.h"
 
 namespace vrun {
 
 void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers, bool headless) {
+  const char* broadPhase = std::getenv("VRUN_BROAD_PHASE");
+  SetBroadPhaseEnabled(broadPhase == nullptr || std::string_view(broadPhase) != "off");
   game.compileProgram = [](const std::string& text, std::string& error) {
     GameNameResolver names;
     auto code = std::make_unique<CCode>(text, false);

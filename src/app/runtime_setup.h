@@ -8,7 +8,8 @@
 
 namespace vrun {
 
-// Headless, the game reads no joystick.
+// Headless, the game reads no joystick. With VRUN_BROAD_PHASE=off in the environment the rooms
+// answer collision questions by scanning every instance (for comparing with the grid).
 void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers, bool headless);
 
 // Prints one line per event performed to standard output: the step, the event type and

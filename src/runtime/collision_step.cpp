@@ -31,6 +31,35 @@ void MoveOnOrBack(const PathTable& paths, CInstance& a, CInstance& b) {
   }
 }
 
+// The next instance of `object`'s list after position `after` and before `end` that meets A
+// now, as the walk of the whole list would find it: the grid's candidates near A, by their
+// positions in that list. None when no later instance meets A.
+CInstance* NextMeeting(const CInstanceLists& lists, const CSpatialGrid& grid, CInstance& a,
+                       std::int32_t object, std::int64_t after, std::size_t end) {
+  RBox cells;
+  CSpatialGrid::CellsOf(a.BoundingBox(), cells);
+  CInstance* best = nullptr;
+  grid.ForEachNear(cells, [&](CInstance& candidate) {
+    const std::uint32_t position = candidate.Places().objectPosition;
+    if (candidate.object_index() != object || position <= after || position >= end) return;
+    if (best != nullptr && position >= best->Places().objectPosition) return;
+    // Only an instance that is really at that place of the list counts.
+    if (lists.ObjectListAt(object, position) != &candidate) return;
+    if (InstancesMeet(a, candidate, true)) best = &candidate;
+  });
+  return best;
+}
+
+void HandlePair(CGameRuntime& game, const PathTable& paths, CInstance& a, CInstance& b) {
+  if (a.solid || b.solid) {
+    SendBack(a);
+    SendBack(b);
+  }
+  game.PerformEvent(&a, &b, kEventCollision, b.object_index());
+  game.PerformEvent(&b, &a, kEventCollision, a.object_index());
+  if (a.solid || b.solid) MoveOnOrBack(paths, a, b);
+}
+
 }  // namespace
 
 void HandleCollisions(CGameRuntime& game) {
@@ -47,17 +76,24 @@ void HandleCollisions(CGameRuntime& game) {
       if (instanceA == nullptr || instanceA->destroyed) continue;
       const std::size_t secondCount = lists->ObjectListLength(second);
       // Two instances of one object are handled once, from the earlier one.
-      for (std::size_t b = first == second ? a : 0; b < secondCount; ++b) {
+      const std::size_t firstB = first == second ? a : 0;
+      if (const CSpatialGrid* grid = lists->Grid(); grid != nullptr && !instanceA->Places().large) {
+        // Events may move instances between two finds, so each find looks afresh.
+        std::int64_t after = static_cast<std::int64_t>(firstB) - 1;
+        while (game.Loop().pendingCode == kPendingNone) {
+          CInstance* instanceB = NextMeeting(*lists, *grid, *instanceA, second, after, secondCount);
+          if (instanceB == nullptr) break;
+          after = instanceB->Places().objectPosition;
+          HandlePair(game, paths, *instanceA, *instanceB);
+        }
+        if (game.Loop().pendingCode != kPendingNone) return;
+        continue;
+      }
+      for (std::size_t b = firstB; b < secondCount; ++b) {
         if (game.Loop().pendingCode != kPendingNone) return;
         CInstance* instanceB = lists->ObjectListAt(second, b);
         if (instanceB == nullptr || !InstancesMeet(*instanceA, *instanceB, true)) continue;
-        if (instanceA->solid || instanceB->solid) {
-          SendBack(*instanceA);
-          SendBack(*instanceB);
-        }
-        game.PerformEvent(instanceA, instanceB, kEventCollision, instanceB->object_index());
-        game.PerformEvent(instanceB, instanceA, kEventCollision, instanceA->object_index());
-        if (instanceA->solid || instanceB->solid) MoveOnOrBack(paths, *instanceA, *instanceB);
+        HandlePair(game, paths, *instanceA, *instanceB);
       }
     }
   }

@@ -16,6 +16,24 @@
 
 namespace vrun {
 
+class CSpatialGrid;
+
+// Where the lists holding an instance keep it: its positions in the instance list and in its
+// object list, its order among the family lists, and its place in the room's spatial grid.
+// They belong to the holder, so copying an instance's state never copies them.
+struct RListPlaces {
+  std::uint32_t listPosition = 0;
+  std::uint32_t objectPosition = 0;
+  std::uint32_t familyOrder = 0;
+  CSpatialGrid* grid = nullptr;
+  RBox cells{0, 0, -1, -1};
+  bool large = false;  // in the grid's list of instances covering many cells
+
+  RListPlaces() = default;
+  RListPlaces(const RListPlaces&) {}
+  RListPlaces& operator=(const RListPlaces&) { return *this; }
+};
+
 // The resource tables instances read; they outlive every instance.
 struct InstanceTables {
   const ObjectTable* objects = nullptr;
@@ -92,6 +110,7 @@ class CInstance {
   std::int32_t bbox_right() const { return bbox_.right; }
   std::int32_t bbox_bottom() const { return bbox_.bottom; }
   const RBox& BoundingBox() const { return bbox_; }
+  const RListPlaces& Places() const { return places_; }
 
   // The object record, none when the object does not exist (also after it was deleted).
   const CObject* Object() const;
@@ -143,6 +162,7 @@ class CInstance {
 
  private:
   friend class CInstanceLists;
+  friend class CSpatialGrid;
 
   void UpdateComponents();
   void UpdatePolar();
@@ -161,6 +181,7 @@ class CInstance {
   double speed_ = 0;
   double hspeed_ = 0, vspeed_ = 0;
   RBox bbox_{kNoBoundingBox, kNoBoundingBox, kNoBoundingBox, kNoBoundingBox};
+  RListPlaces places_;
 };
 
 // The value `value` lies within 0.0001 of an integer: that integer; else the value itself.

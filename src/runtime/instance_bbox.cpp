@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/instance.h"
+#include "runtime/spatial_grid.h"
 #include "script/real_to_int.h"
 
 namespace vrun {
@@ -14,6 +15,7 @@ void CInstance::ComputeBoundingBox() {
   const CSprite* mask = MaskSprite();
   if (mask == nullptr) {
     bbox_ = RBox{kNoBoundingBox, kNoBoundingBox, kNoBoundingBox, kNoBoundingBox};
+    if (places_.grid != nullptr) places_.grid->Moved(*this);
     return;
   }
   const double bl = mask->boundingBox.left;
@@ -47,6 +49,7 @@ void CInstance::ComputeBoundingBox() {
     box.bottom = RoundToInt(y_ + std::max(c * y1, c * y2) - std::min(s * x1, s * x2));
   }
   bbox_ = box;
+  if (places_.grid != nullptr) places_.grid->Moved(*this);
 }
 
 }  // namespace vrun

@@ -9,7 +9,8 @@
 
 namespace vrun {
 
-CInstanceLists::CInstanceLists(const InstanceTables& tables) : tables_(tables) {}
+CInstanceLists::CInstanceLists(const InstanceTables& tables)
+    : tables_(tables), useGrid_(BroadPhaseEnabled()) {}
 
 CInstanceLists::~CInstanceLists() = default;
 
@@ -28,8 +29,10 @@ CInstance* CInstanceLists::AddWithId(std::int32_t id, std::int32_t objectIndex, 
 CInstance* CInstanceLists::Append(std::unique_ptr<CInstance> instance) {
   CInstance* added = instance.get();
   active_.push_back(std::move(instance));
+  added->places_.listPosition = static_cast<std::uint32_t>(active_.size() - 1);
   Index(added);
   AppendToObjectLists(added);
+  if (useGrid_) grid_.Insert(*added);
   return added;
 }
 
@@ -44,6 +47,7 @@ void CInstanceLists::CopyState(CInstance& target, const CInstance& source) {
   target.inactive_ = inactive;
   target.tables_ = tables;
   Index(&target);
+  grid_.Moved(target);
 }
 
 void CInstanceLists::ChangeId(CInstance& instance, std::int32_t newId) {
@@ -54,6 +58,11 @@ void CInstanceLists::ChangeId(CInstance& instance, std::int32_t newId) {
 
 void CInstanceLists::Index(CInstance* instance) {
   byId_[instance->id_].push_back(instance);
+}
+
+void CInstanceLists::NumberInstanceList() {
+  for (std::size_t position = 0; position < active_.size(); ++position)
+    active_[position]->places_.listPosition = static_cast<std::uint32_t>(position);
 }
 
 void CInstanceLists::Unindex(CInstance* instance) {
@@ -107,7 +116,9 @@ CInstanceLists::InstanceList* CInstanceLists::ListOf(std::vector<InstanceList>& 
 }
 
 void CInstanceLists::AppendToObjectLists(CInstance* instance) {
+  instance->places_.familyOrder = nextFamilyOrder_++;
   if (InstanceList* own = ListOf(objectLists_, instance->object_index())) {
+    instance->places_.objectPosition = static_cast<std::uint32_t>(own->size());
     own->push_back(instance);
   }
   ForEachFamilyObject(instance->object_index(), [&](std::int32_t index) {
@@ -121,6 +132,8 @@ void CInstanceLists::RebuildObjectLists() {
     list.clear();
   for (InstanceList& list : familyLists_)
     list.clear();
+  nextFamilyOrder_ = 0;
+  NumberInstanceList();
   for (const auto& instance : active_)
     AppendToObjectLists(instance.get());
 }
@@ -160,7 +173,9 @@ void CInstanceLists::Purge() {
   const auto isDestroyed = [](const auto& instance) { return instance->destroyed; };
   if (std::none_of(active_.begin(), active_.end(), isDestroyed)) return;
   for (auto& instance : active_) {
-    if (instance->destroyed) Unindex(instance.get());
+    if (!instance->destroyed) continue;
+    Unindex(instance.get());
+    grid_.Remove(*instance);
   }
   std::erase_if(active_, isDestroyed);
   // The per-object lists still name the freed instances until they are rebuilt here.
@@ -188,11 +203,13 @@ void CInstanceLists::ApplyActivation() {
       stayInactive.push_back(std::move(instance));
     } else {
       instance->inactive_ = false;
+      if (useGrid_) grid_.Insert(*instance);
       stayActive.push_back(std::move(instance));
     }
   }
   for (auto& instance : leaving) {
     instance->inactive_ = true;
+    grid_.Remove(*instance);
     stayInactive.push_back(std::move(instance));
   }
   active_ = std::move(stayActive);
@@ -209,9 +226,11 @@ void CInstanceLists::SortByDepth() {
   // Depths rarely change between steps: checking the order costs one pass and no allocation.
   if (std::is_sorted(active_.begin(), active_.end(), deeperFirst)) return;
   std::stable_sort(active_.begin(), active_.end(), deeperFirst);
+  NumberInstanceList();
 }
 
 void CInstanceLists::Clear() {
+  grid_.Clear();
   for (InstanceList& list : objectLists_)
     list.clear();
   for (InstanceList& list : familyLists_)

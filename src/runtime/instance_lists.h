@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "runtime/instance.h"
+#include "runtime/spatial_grid.h"
 
 namespace vrun {
 
@@ -59,6 +60,9 @@ class CInstanceLists {
   CInstance* InactiveAt(std::size_t position) const {
     return position < inactive_.size() ? inactive_[position].get() : nullptr;
   }
+  // The grid of the instance list's instances, none when collision questions scan them all.
+  const CSpatialGrid* Grid() const { return useGrid_ ? &grid_ : nullptr; }
+
   // The object and family lists of an object index; empty for an index without one.
   std::size_t ObjectListLength(std::int32_t objectIndex) const;
   CInstance* ObjectListAt(std::int32_t objectIndex, std::size_t position) const;
@@ -92,6 +96,7 @@ class CInstanceLists {
   void ForEachFamilyObject(std::int32_t objectIndex, Visit&& visit) const;
   InstanceList* ListOf(std::vector<InstanceList>& lists, std::int32_t objectIndex);
   void Index(CInstance* instance);
+  void NumberInstanceList();
   void Unindex(CInstance* instance);
 
   InstanceTables tables_;
@@ -102,6 +107,11 @@ class CInstanceLists {
   // Every owned instance by id; ids may repeat for a moment (a changed instance's new copy
   // takes its id while the old one waits for the purge).
   std::unordered_map<std::int32_t, std::vector<CInstance*>> byId_;
+  // The next family order; object and family lists are in ascending family order.
+  std::uint32_t nextFamilyOrder_ = 0;
+  bool useGrid_;
+  // Last, so it is destroyed while the instances it names still exist.
+  CSpatialGrid grid_;
 };
 
 }  // namespace vrun

@@ -127,6 +127,26 @@ TEST(WholeGameRepeat, SameSeedAndInputGiveTheSameTraceTwice) {
   EXPECT_EQ(first.standardOutput, second.standardOutput);
 }
 
+// A crowd of instances bouncing off solid walls and meeting each other: every event of every
+// step is the same whether collisions are found through the grid or by scanning all instances.
+TEST(WholeGameBroadPhase, TheGridAndFullScansGiveTheSameTrace) {
+  const fs::path folder = GamesFolder() / "bouncing_crowd";
+  const fs::path packed = fs::temp_directory_path() / "vrun-whole-game-broad-phase.vgame";
+  ASSERT_EQ(test::RunProgram(std::string(VPACK_BINARY) + " build " + test::Quote(folder.string()) +
+                             " -o " + test::Quote(packed.string()))
+                .exitStatus,
+            0);
+  const std::string command = "timeout -k 5 300 " + std::string(VRUN_BINARY) + " --headless " +
+                              FirstLine(folder / "options.txt") + " --trace-events " +
+                              test::Quote(packed.string());
+  const test::ProgramResult grid = test::RunProgram("VRUN_BROAD_PHASE=on " + command);
+  const test::ProgramResult scans = test::RunProgram("VRUN_BROAD_PHASE=off " + command);
+  fs::remove(packed);
+  EXPECT_EQ(grid.exitStatus, 0);
+  EXPECT_GT(std::count(grid.standardOutput.begin(), grid.standardOutput.end(), '\n'), 20000);
+  EXPECT_TRUE(grid.standardOutput == scans.standardOutput) << "the traces differ";
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, WholeGame, testing::ValuesIn(GameNames()),
                          [](const testing::TestParamInfo<std::string>& game) {
                            std::string name = game.param;
