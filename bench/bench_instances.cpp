@@ -17,15 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/prepare_actions_game.h"
-#include "app/runtime_setup.h"
 #include "app/script_setup.h"
-#include "bench_timing.h"
-#include "platform/clock.h"
-#include "platform/game_window.h"
-#include "platform/input_state.h"
-#include "runtime/game_loop.h"
-#include "runtime/game_runtime.h"
+#include "bench_game.h"
 
 namespace vrun::bench {
 namespace {
@@ -68,34 +61,10 @@ GameData MakeGame(int count) {
   return game;
 }
 
-// Seconds per step with `count` instances, timed over one loop of `steps` steps (the room's
-// creation is not timed).
+// Seconds per step with `count` instances.
 double SecondsPerStep(int count, int steps, const Options& options) {
   GameData game = MakeGame(count);
-  UseGameResourceNames(&game);
-  if (!CompileObjectActions(game)) std::exit(1);
-  std::unique_ptr<IClock> clock = CreateClock(true);
-  CHeadlessGameWindow window;
-  CInputHandlers input;
-  CGameSettings settings;
-  CGameLoopOptions loopOptions;
-  loopOptions.frameLimit = steps;
-  CGameLoop loop(*clock, window, input, settings, loopOptions);
-  CGameRuntime runtime(game, loop.State(), input.State());
-  CompiledTriggers noTriggers;
-  ConnectGameRuntime(runtime, noTriggers, true);
-  runtime.ConnectLoop(loop.Hooks());
-  // The room is entered by Game init inside Start; time from the first step on.
-  double start = 0;
-  auto beginStep = loop.Hooks().beginStep;
-  loop.Hooks().beginStep = [&] {
-    if (start == 0) start = Now(options.wall);
-    beginStep();
-  };
-  loop.Start();
-  const double end = Now(options.wall);
-  UseGameResourceNames(nullptr);
-  return (end - start) / steps;
+  return TimeGameSteps(game, steps, options.wall);
 }
 
 }  // namespace

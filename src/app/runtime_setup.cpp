@@ -16,7 +16,7 @@ namespace vrun {
 
 void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers, bool headless) {
   const char* broadPhase = std::getenv("VRUN_BROAD_PHASE");
-  SetBroadPhaseEnabled(broadPhase == nullptr || std::string_view(broadPhase) != "off");
+  if (broadPhase != nullptr && std::string_view(broadPhase) == "off") SetBroadPhaseEnabled(false);
   game.compileProgram = [](const std::string& text, std::string& error) {
     GameNameResolver names;
     auto code = std::make_unique<CCode>(text, false);

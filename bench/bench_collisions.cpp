@@ -1,0 +1,151 @@
+// Collision benchmark: rooms of 1000 and 10000 moving instances of two objects, each with a
+// collision event against the other and against solid walls around the room, run by the real
+// game loop headless (no drawing). The room grows with the instances, so they stay as crowded.
+// Prints the cost of one step at both sizes and their ratio; ten times the instances should
+// cost at most twelve times as much (comparing every pair would cost a hundred times).
+//
+//   bench_collisions [--steps N] [--runs N] [--wall] [--only COUNT] [--full-scan]
+//       N steps per run (default 100 at 1000 instances; a tenth of that at 10000), --runs runs
+//       of each size taken in turn (default 5), medians printed; --wall times wall-clock
+//       instead of processor time; --only runs one room of COUNT instances, for profiling;
+//       --full-scan answers collisions by scanning every instance instead of by the grid.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/script_setup.h"
+#include "bench_game.h"
+#include "runtime/spatial_grid.h"
+
+namespace vrun::bench {
+namespace {
+
+struct Options {
+  int steps = 100;
+  int runs = 5;
+  bool wall = false;
+  int only = 0;
+};
+
+constexpr std::int32_t kWall = 0, kRed = 1, kBlue = 2;
+constexpr int kWallSize = 16;
+// Room pixels per moving instance: 1000 instances in a room of 1000 x 1000.
+constexpr double kAreaPerInstance = 1000.0;
+
+CSprite SolidSprite(int size) {
+  CSprite sprite;
+  TBitmap32 image = *TBitmap32::Create(size, size);
+  image.Fill(Bgra{255, 255, 255, 255});
+  sprite.frames.push_back(std::move(image));
+  sprite.RebuildMasks(false, MaskSettings{});
+  return sprite;
+}
+
+GameData MakeGame(int count) {
+  GameData game;
+  game.sprites.slots = {SpriteTable::Slot{"spr_wall", SolidSprite(kWallSize)},
+                        SpriteTable::Slot{"spr_ball", SolidSprite(8)}};
+  CObject wall;
+  wall.sprite = 0;
+  wall.solid = true;
+  const auto ball = [](std::int32_t otherColour) {
+    CObject object;
+    object.sprite = 1;
+    object.EventSlot(kEventCreate, 0)
+        ->AddCodeAction("direction = (id * 37) mod 360; speed = 3; meetings = 0;");
+    object.EventSlot(kEventCollision, kWall)->AddCodeAction("move_bounce_solid(false);");
+    object.EventSlot(kEventCollision, otherColour)->AddCodeAction("meetings += 1;");
+    return object;
+  };
+  const CObject red = ball(kBlue);
+  const CObject blue = ball(kRed);
+  game.objects.slots = {ObjectTable::Slot{"obj_wall", wall}, ObjectTable::Slot{"obj_red", red},
+                        ObjectTable::Slot{"obj_blue", blue}};
+
+  CRoom room;
+  const int side = static_cast<int>(std::sqrt(count * kAreaPerInstance));
+  room.width = room.height = side;
+  std::int32_t id = kFirstInstanceId;
+  const auto place = [&](double x, double y, std::int32_t object) {
+    RRoomInstance placed;
+    placed.x = x;
+    placed.y = y;
+    placed.objectIndex = object;
+    placed.id = ++id;
+    room.instances.push_back(placed);
+  };
+  for (int x = 0; x < side; x += kWallSize) {
+    place(x, 0, kWall);
+    place(x, side - kWallSize, kWall);
+  }
+  for (int y = kWallSize; y < side - kWallSize; y += kWallSize) {
+    place(0, y, kWall);
+    place(side - kWallSize, y, kWall);
+  }
+  // Spread over the inside on a scrambled lattice, half of each colour.
+  const int inside = side - 3 * kWallSize;
+  for (int i = 0; i < count; ++i) {
+    place(kWallSize + (i * 7919) % inside, kWallSize + (i * 104729) % inside,
+          i % 2 == 0 ? kRed : kBlue);
+  }
+  game.rooms.slots = {RoomTable::Slot{"rm_crowd", room}};
+  game.roomOrder = {0};
+  game.lastInstanceId = id;
+  return game;
+}
+
+double SecondsPerStep(int count, int steps, const Options& options) {
+  GameData game = MakeGame(count);
+  return TimeGameSteps(game, steps, options.wall);
+}
+
+}  // namespace
+}  // namespace vrun::bench
+
+int main(int argc, char** argv) {
+  using namespace vrun::bench;
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
+      options.steps = std::max(10, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--wall") == 0) {
+      options.wall = true;
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      options.only = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--full-scan") == 0) {
+      vrun::SetBroadPhaseEnabled(false);
+    } else {
+      std::fprintf(stderr,
+                   "usage: bench_collisions [--steps N] [--runs N] [--wall] [--only COUNT] "
+                   "[--full-scan]\n");
+      return 2;
+    }
+  }
+  if (!vrun::SetUpScriptEngine()) return 1;
+  if (options.only > 0) {
+    std::vector<double> times;
+    for (int run = 0; run < options.runs; ++run)
+      times.push_back(SecondsPerStep(options.only, options.steps, options));
+    std::printf("%d instances: %.3f ms per step\n", options.only, Median(times) * 1e3);
+    return 0;
+  }
+  // The two sizes alternate run by run and the ratio is taken within each pair, so a machine
+  // that slows down or speeds up during the benchmark moves both sides of a ratio together.
+  std::vector<double> small, large, ratios;
+  for (int run = 0; run < options.runs; ++run) {
+    small.push_back(SecondsPerStep(1000, options.steps, options));
+    large.push_back(SecondsPerStep(10000, std::max(10, options.steps / 10), options));
+    ratios.push_back(large.back() / small.back());
+  }
+  std::printf("1000 instances:  %.3f ms per step, %.0f steps per second\n", Median(small) * 1e3,
+              1.0 / Median(small));
+  std::printf("10000 instances: %.3f ms per step, %.0f steps per second\n", Median(large) * 1e3,
+              1.0 / Median(large));
+  std::printf("cost per step, 10000 / 1000 instances: %.2f (goal: at most 12)\n", Median(ratios));
+  return 0;
+}
