@@ -32,6 +32,11 @@ inline double RealArg(const BuiltinCall& call, int index) {
   return value ? value->real : 0.0;
 }
 
+// A true-or-false argument: true from 0.5 up.
+inline bool BoolArg(const BuiltinCall& call, int index) {
+  return RealArg(call, index) >= 0.5;
+}
+
 // The argument's text; a real counts as the empty string.
 inline std::string_view TextArg(const BuiltinCall& call, int index) {
   const RValue* value = ArgumentAt(call, index);

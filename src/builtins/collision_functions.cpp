@@ -2,6 +2,7 @@
 // position_empty and position_meeting (a point), and collision_* (a shape against a selector).
 #include "builtins/arguments.h"
 #include "builtins/game_function_tables.h"
+#include "builtins/room_arguments.h"
 #include "runtime/collision.h"
 #include "runtime/collision_queries.h"
 #include "runtime/game_runtime.h"
@@ -13,42 +14,26 @@ namespace {
 
 constexpr double kNoone = kSelectorNoone;
 
-bool IsTrue(double value) {
-  return value >= 0.5;
-}
-
-// The running room's lists and the caller, or none when either is missing.
-CInstanceLists* RoomWithSelf(const BuiltinCall& call) {
-  CGameRuntime* game = RunningGame();
-  if (game == nullptr || call.self == nullptr) return nullptr;
-  return game->Instances();
-}
-
-CInstanceLists* Room() {
-  CGameRuntime* game = RunningGame();
-  return game != nullptr ? game->Instances() : nullptr;
-}
-
 void PlaceFreeFunction(const BuiltinCall& call, RValue& result) {
-  CInstanceLists* lists = RoomWithSelf(call);
+  CInstanceLists* lists = RoomOfCaller(call);
   SetReal(result,
           lists == nullptr || PlaceFree(*lists, *call.self, RealArg(call, 0), RealArg(call, 1)));
 }
 
 void PlaceEmptyFunction(const BuiltinCall& call, RValue& result) {
-  CInstanceLists* lists = RoomWithSelf(call);
+  CInstanceLists* lists = RoomOfCaller(call);
   SetReal(result,
           lists == nullptr || PlaceEmpty(*lists, *call.self, RealArg(call, 0), RealArg(call, 1)));
 }
 
 void PlaceMeeting(const BuiltinCall& call, RValue& result) {
-  CInstanceLists* lists = RoomWithSelf(call);
+  CInstanceLists* lists = RoomOfCaller(call);
   SetReal(result, lists != nullptr && InstancePlace(*lists, *call.self, RealArg(call, 0),
                                                     RealArg(call, 1), IntArg(call, 2)) != nullptr);
 }
 
 void InstancePlaceFunction(const BuiltinCall& call, RValue& result) {
-  CInstanceLists* lists = RoomWithSelf(call);
+  CInstanceLists* lists = RoomOfCaller(call);
   const CInstance* found = lists != nullptr ? InstancePlace(*lists, *call.self, RealArg(call, 0),
                                                             RealArg(call, 1), IntArg(call, 2))
                                             : nullptr;
@@ -56,7 +41,7 @@ void InstancePlaceFunction(const BuiltinCall& call, RValue& result) {
 }
 
 void PositionEmpty(const BuiltinCall& call, RValue& result) {
-  CInstanceLists* lists = Room();
+  CInstanceLists* lists = RunningRoom();
   CollisionQuery point{CollisionShape::Point, RealArg(call, 0), RealArg(call, 1), 0, 0, true};
   SetReal(result,
           lists == nullptr || FirstCollision(*lists, kAllInstancesSelector, point) == nullptr);
@@ -71,7 +56,7 @@ void PositionMeeting(const BuiltinCall& call, RValue& result) {
     SetReal(result, instance != nullptr && ShapeMeets(*instance, point));
     return;
   }
-  CInstanceLists* lists = Room();
+  CInstanceLists* lists = RunningRoom();
   SetReal(result, lists != nullptr && FirstCollision(*lists, selector, point) != nullptr);
 }
 
@@ -87,9 +72,9 @@ void CollisionFunction(const BuiltinCall& call, RValue& result) {
     query.x2 = RealArg(call, 2);
     query.y2 = RealArg(call, 3);
   }
-  query.precise = IsTrue(RealArg(call, corners + 1));
-  if (IsTrue(RealArg(call, corners + 2))) query.exclude = call.self;
-  CInstanceLists* lists = Room();
+  query.precise = BoolArg(call, corners + 1);
+  if (BoolArg(call, corners + 2)) query.exclude = call.self;
+  CInstanceLists* lists = RunningRoom();
   const CInstance* found =
       lists != nullptr ? FirstCollision(*lists, IntArg(call, corners), query) : nullptr;
   SetReal(result, found != nullptr ? found->id() : kNoone);
@@ -99,9 +84,9 @@ void CollisionFunction(const BuiltinCall& call, RValue& result) {
 void CollisionCircle(const BuiltinCall& call, RValue& result) {
   const double x = RealArg(call, 0), y = RealArg(call, 1), radius = RealArg(call, 2);
   CollisionQuery query{CollisionShape::Ellipse, x - radius, y - radius, x + radius, y + radius,
-                       IsTrue(RealArg(call, 4))};
-  if (IsTrue(RealArg(call, 5))) query.exclude = call.self;
-  CInstanceLists* lists = Room();
+                       BoolArg(call, 4)};
+  if (BoolArg(call, 5)) query.exclude = call.self;
+  CInstanceLists* lists = RunningRoom();
   const CInstance* found =
       lists != nullptr ? FirstCollision(*lists, IntArg(call, 3), query) : nullptr;
   SetReal(result, found != nullptr ? found->id() : kNoone);

@@ -18,10 +18,6 @@ constexpr double kNoone = kSelectorNoone;
 // instance_nearest never finds an instance farther than 100000 pixels from the point.
 constexpr double kNearestBound = 10000000000.0;
 
-bool IsTrue(double value) {
-  return value >= 0.5;
-}
-
 InstanceSelection Select(CGameRuntime& game, const BuiltinCall& call, std::int32_t selector) {
   return InstanceSelection(game.Instances(), selector, call.self, call.other);
 }
@@ -59,7 +55,7 @@ void InstanceCopy(const BuiltinCall& call, RValue& result) {
   }
   CInstance* copy = lists->AddCopy(*call.self, game->LastInstanceId());
   const std::int32_t id = copy->id();
-  if (IsTrue(RealArg(call, 0))) game->PerformEvent(copy, copy, kEventCreate, 0);
+  if (BoolArg(call, 0)) game->PerformEvent(copy, copy, kEventCreate, 0);
   SetReal(result, id);
 }
 
@@ -71,7 +67,7 @@ void InstanceDestroy(const BuiltinCall& call, RValue&) {
 void InstanceChange(const BuiltinCall& call, RValue&) {
   CGameRuntime* game = RunningGame();
   if (game == nullptr || call.self == nullptr) return;
-  game->ChangeInstance(*call.self, IntArg(call, 0), IsTrue(RealArg(call, 1)));
+  game->ChangeInstance(*call.self, IntArg(call, 0), BoolArg(call, 1));
 }
 
 void InstanceSprite(const BuiltinCall& call, RValue&) {
@@ -189,7 +185,7 @@ void PositionChange(const BuiltinCall& call, RValue&) {
   const double x = RealArg(call, 0);
   const double y = RealArg(call, 1);
   const std::int32_t object = IntArg(call, 2);
-  const bool performEvents = IsTrue(RealArg(call, 3));
+  const bool performEvents = BoolArg(call, 3);
   // Reported once, not once per instance at the point.
   if (!game->Game().objects.Exists(object)) {
     ReportRuntimeError("Asking to change into non-existing object: " + std::to_string(object),
@@ -216,7 +212,7 @@ void InstanceDeactivateAll(const BuiltinCall& call, RValue&) {
     Deactivate(instance);
     return true;
   });
-  if (IsTrue(RealArg(call, 0)) && call.self != nullptr) call.self->deactivated = false;
+  if (BoolArg(call, 0) && call.self != nullptr) call.self->deactivated = false;
   lists->ApplyActivation();
 }
 
@@ -245,7 +241,7 @@ void InstanceDeactivateRegion(const BuiltinCall& call, RValue&) {
     if (RegionSelects(instance, region, inside)) Deactivate(instance);
     return true;
   });
-  if (IsTrue(RealArg(call, 5)) && call.self != nullptr) call.self->deactivated = false;
+  if (BoolArg(call, 5) && call.self != nullptr) call.self->deactivated = false;
   lists->ApplyActivation();
 }
 

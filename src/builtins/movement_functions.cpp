@@ -3,6 +3,7 @@
 // distances to a point and to other instances.
 #include "builtins/arguments.h"
 #include "builtins/game_function_tables.h"
+#include "builtins/room_arguments.h"
 #include "runtime/game_runtime.h"
 #include "runtime/instance_movement.h"
 #include "runtime/room_movement.h"
@@ -10,27 +11,6 @@
 namespace vrun {
 
 namespace {
-
-bool IsTrue(double value) {
-  return value >= 0.5;
-}
-
-// The running room's lists when the caller is an instance; none otherwise.
-CInstanceLists* RoomOf(const BuiltinCall& call) {
-  CGameRuntime* game = RunningGame();
-  if (game == nullptr || call.self == nullptr) return nullptr;
-  return game->Instances();
-}
-
-double RoomWidth() {
-  CGameRuntime* game = RunningGame();
-  return game != nullptr && game->CurrentRoom() != nullptr ? game->CurrentRoom()->room.width : 0;
-}
-
-double RoomHeight() {
-  CGameRuntime* game = RunningGame();
-  return game != nullptr && game->CurrentRoom() != nullptr ? game->CurrentRoom()->room.height : 0;
-}
 
 void MotionSet(const BuiltinCall& call, RValue&) {
   if (call.self == nullptr) return;
@@ -58,41 +38,42 @@ void PlaceSnappedFunction(const BuiltinCall& call, RValue& result) {
 }
 
 void MoveRandomFunction(const BuiltinCall& call, RValue&) {
-  if (CInstanceLists* lists = RoomOf(call)) {
-    MoveRandom(*lists, *call.self, RoomWidth(), RoomHeight(), RealArg(call, 0), RealArg(call, 1));
+  if (CInstanceLists* lists = RoomOfCaller(call)) {
+    MoveRandom(*lists, *call.self, RunningRoomWidth(), RunningRoomHeight(), RealArg(call, 0),
+               RealArg(call, 1));
   }
 }
 
 template <Obstacles Kind>
 void MoveContactFunction(const BuiltinCall& call, RValue&) {
-  if (CInstanceLists* lists = RoomOf(call)) {
+  if (CInstanceLists* lists = RoomOfCaller(call)) {
     MoveContact(*lists, *call.self, RealArg(call, 0), RealArg(call, 1), Kind);
   }
 }
 
 void MoveContactSolidOrOut(const BuiltinCall& call, RValue&) {
-  if (CInstanceLists* lists = RoomOf(call))
+  if (CInstanceLists* lists = RoomOfCaller(call))
     MoveContactOrOutside(*lists, *call.self, RealArg(call, 0));
 }
 
 template <Obstacles Kind>
 void MoveOutsideFunction(const BuiltinCall& call, RValue&) {
-  if (CInstanceLists* lists = RoomOf(call)) {
+  if (CInstanceLists* lists = RoomOfCaller(call)) {
     MoveOutside(*lists, *call.self, RealArg(call, 0), RealArg(call, 1), Kind);
   }
 }
 
 template <Obstacles Kind>
 void MoveBounce(const BuiltinCall& call, RValue&) {
-  if (CInstanceLists* lists = RoomOf(call)) {
-    Bounce(*lists, *call.self, IsTrue(RealArg(call, 0)), Kind);
+  if (CInstanceLists* lists = RoomOfCaller(call)) {
+    Bounce(*lists, *call.self, BoolArg(call, 0), Kind);
   }
 }
 
 void MoveWrapFunction(const BuiltinCall& call, RValue&) {
   if (call.self == nullptr) return;
-  MoveWrap(*call.self, IsTrue(RealArg(call, 0)), IsTrue(RealArg(call, 1)), RealArg(call, 2),
-           RoomWidth(), RoomHeight());
+  MoveWrap(*call.self, BoolArg(call, 0), BoolArg(call, 1), RealArg(call, 2), RunningRoomWidth(),
+           RunningRoomHeight());
 }
 
 void DistanceToPointFunction(const BuiltinCall& call, RValue& result) {
@@ -102,7 +83,7 @@ void DistanceToPointFunction(const BuiltinCall& call, RValue& result) {
 }
 
 void DistanceToObjectFunction(const BuiltinCall& call, RValue& result) {
-  CInstanceLists* lists = RoomOf(call);
+  CInstanceLists* lists = RoomOfCaller(call);
   if (lists == nullptr) return;
   SetReal(result, DistanceToObject(*lists, *call.self, call.other, IntArg(call, 0)));
 }
