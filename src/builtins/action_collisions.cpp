@@ -1,23 +1,19 @@
 // The actions that look at the other instances of the room: random free places, moving into
 // contact, bouncing, and the conditions on what lies at a position. Positions honour the
 // relative option; the conditions give 1 or 0 and the action runner applies the negation.
+// The planning steps move one step towards a goal around the other instances.
 #include "builtins/action_arguments.h"
+#include "builtins/room_arguments.h"
 #include "runtime/collision_queries.h"
+#include "runtime/motion_planning.h"
 #include "runtime/room_movement.h"
 
 namespace vrun {
 
 namespace {
 
-// The running room when the acting instance is in one; none otherwise.
-CInstanceLists* RoomOf(const BuiltinCall& call) {
-  CGameRuntime* game = RunningGame();
-  if (game == nullptr || call.self == nullptr) return nullptr;
-  return game->Instances();
-}
-
 void MoveRandomAction(const BuiltinCall& call, RValue&) {
-  CInstanceLists* lists = RoomOf(call);
+  CInstanceLists* lists = RoomOfCaller(call);
   CGameRuntime* game = RunningGame();
   if (lists == nullptr || game->CurrentRoom() == nullptr) return;
   const CRoom& room = game->CurrentRoom()->room;
@@ -26,9 +22,9 @@ void MoveRandomAction(const BuiltinCall& call, RValue&) {
 
 // move_contact's choice of contact or outside, against solid or all instances.
 void MoveContactAction(const BuiltinCall& call, RValue&) {
-  CInstanceLists* lists = RoomOf(call);
+  CInstanceLists* lists = RoomOfCaller(call);
   if (lists == nullptr) return;
-  const Obstacles obstacles = RealArg(call, 2) >= 0.5 ? Obstacles::All : Obstacles::Solid;
+  const Obstacles obstacles = BoolArg(call, 2) ? Obstacles::All : Obstacles::Solid;
   const double direction = RealArg(call, 0);
   if (FreeAt(*lists, *call.self, call.self->x(), call.self->y(), obstacles)) {
     MoveContact(*lists, *call.self, direction, RealArg(call, 1), obstacles);
@@ -38,14 +34,14 @@ void MoveContactAction(const BuiltinCall& call, RValue&) {
 }
 
 void BounceAction(const BuiltinCall& call, RValue&) {
-  if (CInstanceLists* lists = RoomOf(call)) {
-    Bounce(*lists, *call.self, RealArg(call, 0) >= 0.5,
+  if (CInstanceLists* lists = RoomOfCaller(call)) {
+    Bounce(*lists, *call.self, BoolArg(call, 0),
            RealArg(call, 1) == 1 ? Obstacles::All : Obstacles::Solid);
   }
 }
 
 bool EmptyAt(const BuiltinCall& call) {
-  CInstanceLists* lists = RoomOf(call);
+  CInstanceLists* lists = RoomOfCaller(call);
   if (lists == nullptr) return true;
   const Obstacles obstacles = RealArg(call, 2) == 0 ? Obstacles::Solid : Obstacles::All;
   return FreeAt(*lists, *call.self, ActionX(call, 0), ActionY(call, 1), obstacles);
@@ -60,18 +56,40 @@ void IfCollision(const BuiltinCall& call, RValue& result) {
 }
 
 void IfObject(const BuiltinCall& call, RValue& result) {
-  CInstanceLists* lists = RoomOf(call);
+  CInstanceLists* lists = RoomOfCaller(call);
   const bool meets =
       lists != nullptr && InstancePlace(*lists, *call.self, ActionX(call, 1), ActionY(call, 2),
                                         IntArg(call, 0)) != nullptr;
   SetReal(result, meets ? 1 : 0);
 }
 
+// The goal honours the relative option; all >= 0.5 stops at every instance, else at solid ones.
+void LinearStepAction(const BuiltinCall& call, RValue&) {
+  if (CInstanceLists* lists = RoomOfCaller(call)) {
+    LinearStep(*lists, *call.self, ActionX(call, 0), ActionY(call, 1), RealArg(call, 2),
+               PlanningObstacles::Plain(BoolArg(call, 3)));
+  }
+}
+
+void PotentialStepAction(const BuiltinCall& call, RValue&) {
+  if (CInstanceLists* lists = RoomOfCaller(call)) {
+    PotentialStep(*lists, *call.self, ActionX(call, 0), ActionY(call, 1), RealArg(call, 2),
+                  RunningGame()->potentialSettings, PlanningObstacles::Plain(BoolArg(call, 3)));
+  }
+}
+
+// clang-format off
 constexpr BuiltinFunctionDef kActionCollisionFunctions[] = {
-    {"action_move_random", MoveRandomAction, 2}, {"action_move_contact", MoveContactAction, 3},
-    {"action_bounce", BounceAction, 2},          {"action_if_empty", IfEmpty, 3},
-    {"action_if_collision", IfCollision, 3},     {"action_if_object", IfObject, 3},
+    {"action_move_random", MoveRandomAction, 2},
+    {"action_move_contact", MoveContactAction, 3},
+    {"action_bounce", BounceAction, 2},
+    {"action_if_empty", IfEmpty, 3},
+    {"action_if_collision", IfCollision, 3},
+    {"action_if_object", IfObject, 3},
+    {"action_linear_step", LinearStepAction, 4},
+    {"action_potential_step", PotentialStepAction, 4},
 };
+// clang-format on
 
 }  // namespace
 

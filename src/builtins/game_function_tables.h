@@ -14,5 +14,7 @@ std::span<const BuiltinFunctionDef> CollisionFunctionTable();  // place_free .. 
 std::span<const BuiltinFunctionDef> RoomFunctionTable();       // room_goto .. game_load
 std::span<const BuiltinFunctionDef> PathFunctionTable();       // path_start, path_end
 std::span<const BuiltinFunctionDef> EventFunctionTable();      // event_perform .. inherited
+// mp_linear_step .. mp_grid_draw (family InstancesAndGame)
+std::span<const BuiltinFunctionDef> MotionPlanningFunctionTable();
 
 }  // namespace vrun

@@ -25,6 +25,7 @@ std::vector<std::string> RegisterAllBuiltins(FunctionTable& table) {
       {FunctionFamily::InstancesAndGame, InstanceFunctionTable()},
       {FunctionFamily::InstancesAndGame, MovementFunctionTable()},
       {FunctionFamily::InstancesAndGame, CollisionFunctionTable()},
+      {FunctionFamily::InstancesAndGame, MotionPlanningFunctionTable()},
       {FunctionFamily::InstancesAndGame, PathFunctionTable()},
       {FunctionFamily::InstancesAndGame, RoomFunctionTable()},
       {FunctionFamily::EventsAndOther, EventFunctionTable()},

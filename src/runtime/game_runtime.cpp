@@ -39,7 +39,12 @@ CGameRuntime::~CGameRuntime() {
 
 void CGameRuntime::ConnectLoop(CLoopHooks& hooks) {
   hooks.buildEventLists = [this] { BuildEventLists(); };
-  hooks.resetGlobals = [] { ResetGlobals(); };
+  hooks.resetGlobals = [this] {
+    ResetGlobals();
+    // The planning grids and settings are the game's too, and start anew with it.
+    grids.Clear();
+    potentialSettings = CPotentialSettings{};
+  };
   hooks.resetRunRooms = [this] { ResetRunRooms(); };
   hooks.startFirstRoom = [this] {
     const auto& order = game_.roomOrder;

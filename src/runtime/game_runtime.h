@@ -22,6 +22,8 @@
 #include "runtime/instance_lists.h"
 #include "runtime/loop_hooks.h"
 #include "runtime/loop_state.h"
+#include "runtime/motion_planning.h"
+#include "runtime/mp_grid.h"
 #include "runtime/room_instance_access.h"
 #include "runtime/run_room.h"
 #include "script/error_reporting.h"
@@ -181,6 +183,11 @@ class CGameRuntime {
   // the order drawing would.
   void DrawRoom();
   void CloseButton();
+
+  // --- Motion planning ---
+  // The mp_grid_* grids by id, and the settings of the potential steps.
+  CGridTable grids;
+  CPotentialSettings potentialSettings;
 
   // Mouse position in room coordinates, now and in the previous step.
   double MouseX() const { return mouseX_; }
