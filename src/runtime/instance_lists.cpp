@@ -173,10 +173,9 @@ void CInstanceLists::Purge() {
   const auto isDestroyed = [](const auto& instance) { return instance->destroyed; };
   if (std::none_of(active_.begin(), active_.end(), isDestroyed)) return;
   for (auto& instance : active_) {
-    if (!instance->destroyed) continue;
-    Unindex(instance.get());
-    grid_.Remove(*instance);
+    if (instance->destroyed) Unindex(instance.get());
   }
+  grid_.RemoveIf([](const CInstance& instance) { return instance.destroyed; });
   std::erase_if(active_, isDestroyed);
   // The per-object lists still name the freed instances until they are rebuilt here.
   RebuildObjectLists();
@@ -209,9 +208,9 @@ void CInstanceLists::ApplyActivation() {
   }
   for (auto& instance : leaving) {
     instance->inactive_ = true;
-    grid_.Remove(*instance);
     stayInactive.push_back(std::move(instance));
   }
+  grid_.RemoveIf([](const CInstance& instance) { return instance.inactive_; });
   active_ = std::move(stayActive);
   inactive_ = std::move(stayInactive);
   RebuildObjectLists();

@@ -81,6 +81,10 @@ void CSpatialGrid::Unfile(CInstance& instance) {
   }
 }
 
+void CSpatialGrid::Forget(CInstance& instance) {
+  instance.places_.grid = nullptr;
+}
+
 void CSpatialGrid::Insert(CInstance& instance) {
   if (instance.places_.grid == this) return;
   instance.places_.grid = this;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,21 @@ class CSpatialGrid {
 
   void Insert(CInstance& instance);
   void Remove(CInstance& instance);
+  // Removes every filed instance the predicate accepts, in one pass over the cells: removing
+  // many instances one by one from a crowded cell would cost the square of their number.
+  template <typename Predicate>
+  void RemoveIf(Predicate&& remove) {
+    const auto removeAndForget = [&](CInstance* instance) {
+      if (!remove(*instance)) return false;
+      Forget(*instance);
+      return true;
+    };
+    for (auto found = cells_.begin(); found != cells_.end();) {
+      std::erase_if(found->second, removeAndForget);
+      found = found->second.empty() ? cells_.erase(found) : std::next(found);
+    }
+    std::erase_if(large_, removeAndForget);
+  }
   // The instance's bounding box changed; it moves between cells only when its cells changed.
   void Moved(CInstance& instance);
   void Clear();
@@ -67,6 +83,7 @@ class CSpatialGrid {
   }
   void File(CInstance& instance);
   void Unfile(CInstance& instance);
+  static void Forget(CInstance& instance);
 
   std::unordered_map<std::uint64_t, std::vector<CInstance*>> cells_;
   std::vector<CInstance*> large_;
