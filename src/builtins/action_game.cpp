@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/web_address.h"
 #include "runtime/room_instance_access.h"
+#include "runtime/saved_game.h"
 #include "script/real_to_int.h"
 #include "script/runtime_errors.h"
 #include "script/script_table.h"
@@ -99,6 +100,10 @@ void EndGame(const BuiltinCall&, RValue&) {
 
 void RestartGame(const BuiltinCall&, RValue&) {
   if (CGameRuntime* game = RunningGame()) game->Loop().pendingCode = kPendingRestart;
+}
+
+void SaveGame(const BuiltinCall& call, RValue&) {
+  if (CGameRuntime* game = RunningGame()) SaveGameToFile(*game, std::string(TextArg(call, 0)));
 }
 
 void LoadGame(const BuiltinCall& call, RValue&) {
@@ -220,6 +225,7 @@ constexpr BuiltinFunctionDef kActionGameFunctions[] = {
     {"action_message", Message, 1},
     {"action_end_game", EndGame, 0},
     {"action_restart_game", RestartGame, 0},
+    {"action_save_game", SaveGame, 1},
     {"action_load_game", LoadGame, 1},
     {"action_execute_script", ExecuteScript, 6},
     {"action_inherited", Inherited, 0},

@@ -5,6 +5,7 @@
 #include "builtins/arguments.h"
 #include "builtins/game_function_tables.h"
 #include "runtime/game_runtime.h"
+#include "runtime/saved_game.h"
 
 namespace vrun {
 
@@ -55,6 +56,12 @@ void GameLoad(const BuiltinCall& call, RValue&) {
   game->Loop().pendingCode = kPendingLoadGame;
 }
 
+void GameSave(const BuiltinCall& call, RValue&) {
+  CGameRuntime* game = RunningGame();
+  if (game == nullptr) return;
+  SaveGameToFile(*game, std::string(TextArg(call, 0)));
+}
+
 constexpr BuiltinFunctionDef kRoomFunctions[] = {
     {"room_goto", RoomGoto, 1},
     {"room_goto_previous", RoomGotoPrevious, 0},
@@ -65,6 +72,7 @@ constexpr BuiltinFunctionDef kRoomFunctions[] = {
     {"game_end", GameEnd, 0},
     {"game_restart", GameRestart, 0},
     {"game_load", GameLoad, 1},
+    {"game_save", GameSave, 1},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "runtime/collision_step.h"
 #include "runtime/instance_steps.h"
 #include "runtime/instance_variables.h"
+#include "runtime/saved_game.h"
 #include "runtime/time_line_step.h"
 #include "script/globals.h"
 #include "script/script_table.h"
@@ -28,6 +29,7 @@ CGameRuntime::CGameRuntime(GameData& game, CLoopState& loop, CInputState& input)
       interpreter_(access_),
       lastInstanceId_(game.lastInstanceId) {
   ConnectScriptTable(interpreter_);
+  lastTileId = game.lastTileId;
   gRunningGame = this;
 }
 
@@ -59,6 +61,9 @@ void CGameRuntime::ConnectLoop(CLoopHooks& hooks) {
   hooks.endRoomAtGameEnd = [this] { RoomEnd(true); };
   hooks.freeRunRooms = [this] { FreeRunRooms(); };
   hooks.changeRoom = [this](std::int32_t index) { ChangeRoom(index); };
+  // The save key's file lies in the game's folder, so secure mode allows it.
+  hooks.saveGame = [this](const std::string& fileName) { SaveGameToFile(*this, fileName, false); };
+  hooks.loadGame = [this](const std::string& fileName) { LoadGameFromFile(*this, fileName); };
   hooks.roomSpeed = [this] { return currentRoom_ != nullptr ? currentRoom_->room.speed : 30; };
   hooks.setRoomSpeed = [this](std::int32_t speed) {
     if (currentRoom_ != nullptr) currentRoom_->room.speed = speed;

@@ -194,6 +194,14 @@ class CGameRuntime {
   double MouseY() const { return mouseY_; }
   void UpdateMousePosition();
 
+  // --- Saved games ---
+  // The last tile id: tile ids for the whole game come from it.
+  std::int32_t lastTileId = 0;
+  const std::vector<std::unique_ptr<CRunRoom>>& RunRooms() const { return runRooms_; }
+  // Puts a loaded room table in place of the running one and makes the slot `current` the
+  // current room (saved_game_apply.cpp). No event is performed.
+  void ReplaceRunRooms(std::vector<std::unique_ptr<CRunRoom>> rooms, std::int32_t current);
+
  private:
   void Perform(CInstance* self, CInstance* other, const FoundEvent& found, std::int32_t type,
                std::int32_t number);

@@ -163,6 +163,7 @@ class CInstance {
  private:
   friend class CInstanceLists;
   friend class CSpatialGrid;
+  friend struct SavedInstanceAccess;  // restores the bounding box as a saved game stored it
 
   void UpdateComponents();
   void UpdatePolar();

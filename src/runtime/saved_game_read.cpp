@@ -1,0 +1,339 @@
+// Reading a saved game into staged structures: every field read and checked (versions, the game
+// id, counts against the bytes left, object, room and variable ids against the game's tables)
+// before anything running is touched.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/stream.h"
+#include "runtime/saved_game.h"
+#include "script/variable_names.h"
+
+namespace vrun {
+
+// Writes the fields of CInstance that only its lists may set otherwise.
+struct SavedInstanceAccess {
+  static void SetBoundingBox(CInstance& instance, const RBox& box) { instance.bbox_ = box; }
+};
+
+namespace {
+
+// The fewest bytes an item can take in the file, for checking counts against the bytes left:
+// an instance state is 24 integers, 7 booleans, 29 reals, a string and an empty variable list;
+// a tile 7 integers, 6 reals and a boolean.
+constexpr std::size_t kMinInstanceBytes = 24 * 4 + 7 * 4 + 29 * 8 + 4 + 8;
+constexpr std::size_t kMinTileBytes = 7 * 4 + 6 * 8 + 4;
+constexpr std::size_t kMinSlotBytes = 4;
+
+[[noreturn]] void Damaged(const char* what) {
+  throw StreamError(what);
+}
+
+bool KnownVariableId(std::int32_t id) {
+  return !VariableNames().NameOf(id).starts_with("<unknown");
+}
+
+void CheckVariableIds(const CVariableList& list) {
+  for (const RVariable& variable : list.Variables()) {
+    if (!KnownVariableId(variable.id)) Damaged("unknown variable id");
+  }
+}
+
+void ReadVariables(CStream& in, CVariableList& list) {
+  if (!list.LoadFromStream(in)) Damaged("variable list without its marker");
+  CheckVariableIds(list);
+}
+
+// A count of at most `limit` fixed records.
+std::int32_t ReadFixedCount(CStream& in, std::int32_t limit) {
+  const std::int32_t count = in.ReadInteger();
+  if (count < 0 || count > limit) Damaged("wrong layer or view count");
+  return count;
+}
+
+void ReadLayer(CStream& in, CBack& layer) {
+  layer.visible = in.ReadBoolean();
+  layer.foreground = in.ReadBoolean();
+  layer.backgroundIndex = in.ReadInteger();
+  layer.x = in.ReadReal();
+  layer.y = in.ReadReal();
+  layer.htiled = in.ReadBoolean();
+  layer.vtiled = in.ReadBoolean();
+  layer.xscale = in.ReadReal();
+  layer.yscale = in.ReadReal();
+  layer.hspeed = in.ReadReal();
+  layer.vspeed = in.ReadReal();
+  layer.blend = in.ReadInteger();
+  layer.alpha = in.ReadReal();
+}
+
+void ReadView(CStream& in, CView& view) {
+  view.visible = in.ReadBoolean();
+  for (std::int32_t* field : {&view.xview, &view.yview, &view.wview, &view.hview, &view.xport,
+                              &view.yport, &view.wport, &view.hport}) {
+    *field = in.ReadInteger();
+  }
+  view.angle = in.ReadReal();
+  for (std::int32_t* field :
+       {&view.hborder, &view.vborder, &view.hspeed, &view.vspeed, &view.objectFollowed}) {
+    *field = in.ReadInteger();
+  }
+}
+
+bool ReadTile(CStream& in, RTile& tile) {
+  tile.x = in.ReadReal();
+  tile.y = in.ReadReal();
+  tile.background = in.ReadInteger();
+  tile.left = in.ReadInteger();
+  tile.top = in.ReadInteger();
+  tile.width = in.ReadInteger();
+  tile.height = in.ReadInteger();
+  tile.depth = in.ReadReal();
+  tile.id = in.ReadInteger();
+  tile.xscale = in.ReadReal();
+  tile.yscale = in.ReadReal();
+  tile.blend = in.ReadInteger();
+  tile.alpha = in.ReadReal();
+  tile.visible = in.ReadBoolean();
+  return true;
+}
+
+// One instance state, read whole before the instance is made, since the object index that
+// makes it comes late in the record.
+struct RSavedInstance {
+  std::int32_t id = 0, sprite = -1, blend = 0, mask = -1, object = -1;
+  double imageIndex = 0, imageSpeed = 0, xscale = 1, yscale = 1, angle = 0, alpha = 1;
+  double depth = 0, x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
+  double direction = 0, speed = 0, friction = 0, gravityDirection = 0, gravity = 0;
+  double hspeed = 0, vspeed = 0;
+  RBox box{};
+  bool visible = true, solid = false, persistent = false, destroyed = false, deactivated = false;
+  std::array<std::int32_t, kAlarmCount> alarm{};
+  std::int32_t pathIndex = -1, pathEndAction = 0, timeLineIndex = -1;
+  double pathPosition = 0, pathPositionPrevious = 0, pathSpeed = 0, pathScale = 1;
+  double pathOrientation = 0, pathOriginX = 0, pathOriginY = 0;
+  double timeLinePosition = 0, timeLineSpeed = 0;
+  bool timeLineRunning = false, timeLineLoop = false;
+  std::string creationCode;
+  CVariableList locals;
+};
+
+RSavedInstance ReadInstanceState(CStream& in, const GameData& game) {
+  RSavedInstance s;
+  s.id = in.ReadInteger();
+  s.sprite = in.ReadInteger();
+  s.imageIndex = in.ReadReal();
+  s.imageSpeed = in.ReadReal();
+  s.xscale = in.ReadReal();
+  s.yscale = in.ReadReal();
+  s.angle = in.ReadReal();
+  s.alpha = in.ReadReal();
+  s.blend = in.ReadInteger();
+  s.mask = in.ReadInteger();
+  s.depth = in.ReadReal();
+  s.x = in.ReadReal();
+  s.y = in.ReadReal();
+  s.xstart = in.ReadReal();
+  s.ystart = in.ReadReal();
+  s.xprevious = in.ReadReal();
+  s.yprevious = in.ReadReal();
+  s.direction = in.ReadReal();
+  s.speed = in.ReadReal();
+  s.friction = in.ReadReal();
+  s.gravityDirection = in.ReadReal();
+  s.gravity = in.ReadReal();
+  s.hspeed = in.ReadReal();
+  s.vspeed = in.ReadReal();
+  s.box.left = in.ReadInteger();
+  s.box.right = in.ReadInteger();
+  s.box.top = in.ReadInteger();
+  s.box.bottom = in.ReadInteger();
+  s.visible = in.ReadBoolean();
+  s.solid = in.ReadBoolean();
+  s.persistent = in.ReadBoolean();
+  s.object = in.ReadInteger();
+  if (!game.objects.Exists(s.object)) Damaged("instance of an object that does not exist");
+  for (std::int32_t& alarm : s.alarm)
+    alarm = in.ReadInteger();
+  s.destroyed = in.ReadBoolean();
+  s.deactivated = in.ReadBoolean();
+  s.pathIndex = in.ReadInteger();
+  s.pathPosition = in.ReadReal();
+  s.pathPositionPrevious = in.ReadReal();
+  s.pathSpeed = in.ReadReal();
+  s.pathScale = in.ReadReal();
+  s.pathOrientation = in.ReadReal();
+  s.pathEndAction = in.ReadInteger();
+  s.pathOriginX = in.ReadReal();
+  s.pathOriginY = in.ReadReal();
+  s.timeLineIndex = in.ReadInteger();
+  s.timeLinePosition = in.ReadReal();
+  s.timeLineSpeed = in.ReadReal();
+  s.timeLineRunning = in.ReadBoolean();
+  s.timeLineLoop = in.ReadBoolean();
+  s.creationCode = in.ReadString();
+  ReadVariables(in, s.locals);
+  return s;
+}
+
+// The instance the state describes: made for its object, then every field set as stored. The
+// motion goes through its setters so both of its forms agree; the box is kept as stored.
+void FillInstance(CInstance& instance, RSavedInstance& s) {
+  instance.SetSprite(s.sprite);
+  instance.SetMask(s.mask);
+  instance.SetImageXScale(s.xscale);
+  instance.SetImageYScale(s.yscale);
+  instance.SetImageAngle(s.angle);
+  instance.image_index = s.imageIndex;
+  instance.image_speed = s.imageSpeed;
+  instance.image_alpha = s.alpha;
+  instance.image_blend = s.blend;
+  instance.depth = s.depth;
+  instance.SetPosition(s.x, s.y);
+  instance.xstart = s.xstart;
+  instance.ystart = s.ystart;
+  instance.xprevious = s.xprevious;
+  instance.yprevious = s.yprevious;
+  instance.SetHspeed(s.hspeed);
+  instance.SetVspeed(s.vspeed);
+  instance.SetDirection(s.direction);
+  instance.SetSpeed(s.speed);
+  instance.friction = s.friction;
+  instance.gravity_direction = s.gravityDirection;
+  instance.gravity = s.gravity;
+  SavedInstanceAccess::SetBoundingBox(instance, s.box);
+  instance.visible = s.visible;
+  instance.solid = s.solid;
+  instance.persistent = s.persistent;
+  instance.alarm = s.alarm;
+  instance.destroyed = s.destroyed;
+  instance.deactivated = s.deactivated;
+  instance.path_index = s.pathIndex;
+  instance.path_position = s.pathPosition;
+  instance.path_positionprevious = s.pathPositionPrevious;
+  instance.path_speed = s.pathSpeed;
+  instance.path_scale = s.pathScale;
+  instance.path_orientation = s.pathOrientation;
+  instance.path_endaction = s.pathEndAction;
+  instance.path_origin_x = s.pathOriginX;
+  instance.path_origin_y = s.pathOriginY;
+  instance.timeline_index = s.timeLineIndex;
+  instance.timeline_position = s.timeLinePosition;
+  instance.timeline_speed = s.timeLineSpeed;
+  instance.timeline_running = s.timeLineRunning;
+  instance.timeline_loop = s.timeLineLoop;
+  instance.creation_code = std::move(s.creationCode);
+  instance.locals = std::move(s.locals);
+}
+
+std::vector<RSavedInstance> ReadInstanceStates(CStream& in, const GameData& game) {
+  std::vector<RSavedInstance> states;
+  const std::size_t count = ReadItemCount(in, kMinInstanceBytes);
+  for (std::size_t i = 0; i < count; ++i)
+    states.push_back(ReadInstanceState(in, game));
+  return states;
+}
+
+// Adds the states to the lists: the inactive ones are added marked and moved to the inactive
+// list first, so that both lists keep their stored order, then the active ones.
+void BuildInstances(CInstanceLists& lists, const InstanceTables& tables,
+                    std::vector<RSavedInstance>& active, std::vector<RSavedInstance>& inactive) {
+  auto add = [&](RSavedInstance& state) {
+    CInstance loaded(tables, state.id, state.object, state.x, state.y);
+    FillInstance(loaded, state);
+    CInstance* added = lists.AddWithId(state.id, state.object, state.x, state.y);
+    lists.CopyState(*added, loaded);
+    return added;
+  };
+  std::vector<bool> inactiveMarks;
+  for (RSavedInstance& state : inactive) {
+    inactiveMarks.push_back(state.deactivated);
+    add(state)->deactivated = true;
+  }
+  lists.ApplyActivation();
+  for (std::size_t i = 0; i < lists.InactiveCount(); ++i)
+    lists.InactiveAt(i)->deactivated = inactiveMarks[i];
+  for (RSavedInstance& state : active)
+    add(state);
+  lists.RebuildObjectLists();
+}
+
+std::unique_ptr<CRunRoom> ReadRoomState(CStream& in, std::int32_t index, const GameData& game,
+                                        const InstanceTables& tables) {
+  if (in.ReadInteger() != kSavedGameVersion) Damaged("room state of another version");
+  auto runRoom = std::make_unique<CRunRoom>(index, CRoom{}, tables);
+  CRoom& room = runRoom->room;
+  room.caption = in.ReadString();
+  room.width = in.ReadInteger();
+  room.height = in.ReadInteger();
+  room.speed = in.ReadInteger();
+  room.persistent = in.ReadBoolean();
+  room.colour = in.ReadInteger();
+  room.showColour = in.ReadBoolean();
+  room.creationCode = in.ReadString();
+  const auto layers = ReadFixedCount(in, static_cast<std::int32_t>(kRoomLayerCount));
+  for (std::int32_t i = 0; i < layers; ++i)
+    ReadLayer(in, room.backgrounds[static_cast<std::size_t>(i)]);
+  room.viewsEnabled = in.ReadBoolean();
+  const auto views = ReadFixedCount(in, static_cast<std::int32_t>(kRoomViewCount));
+  for (std::int32_t i = 0; i < views; ++i)
+    ReadView(in, room.views[static_cast<std::size_t>(i)]);
+  std::vector<RSavedInstance> active = ReadInstanceStates(in, game);
+  std::vector<RSavedInstance> inactive = ReadInstanceStates(in, game);
+  ReadItems(in, kMinTileBytes, room.tiles, ReadTile);
+  BuildInstances(*runRoom->instances, tables, active, inactive);
+  return runRoom;
+}
+
+void ReadBody(CStream& in, const GameData& game, const InstanceTables& tables,
+              CStagedGame& staged) {
+  staged.currentRoomIndex = in.ReadInteger();
+  staged.transitionKind = in.ReadInteger();
+  staged.score = in.ReadInteger();
+  staged.lives = in.ReadInteger();
+  staged.health = in.ReadReal();
+  staged.cursorSprite = in.ReadInteger();
+  staged.cursorFrame = in.ReadInteger();
+  staged.automaticDraw = in.ReadBoolean();
+  if (!staged.globals.Load(in)) Damaged("global store without its marker");
+  CheckVariableIds(staged.globals.Variables());
+
+  const std::size_t slots = ReadItemCount(in, kMinSlotBytes);
+  if (slots > static_cast<std::size_t>(game.rooms.Count())) Damaged("more rooms than the game");
+  staged.rooms.clear();
+  for (std::size_t i = 0; i < slots; ++i) {
+    const auto index = static_cast<std::int32_t>(i);
+    if (!in.ReadBoolean()) {
+      staged.rooms.push_back(nullptr);
+      continue;
+    }
+    if (!game.rooms.Exists(index)) Damaged("state of a room that does not exist");
+    staged.rooms.push_back(ReadRoomState(in, index, game, tables));
+  }
+  const std::int32_t current = staged.currentRoomIndex;
+  if (current < 0 || static_cast<std::size_t>(current) >= staged.rooms.size() ||
+      !staged.rooms[static_cast<std::size_t>(current)]) {
+    Damaged("current room not in the file");
+  }
+  staged.lastInstanceId = in.ReadInteger();
+  staged.lastTileId = in.ReadInteger();
+}
+
+}  // namespace
+
+SavedGameStatus ReadSavedGame(std::span<const std::uint8_t> bytes, const GameData& game,
+                              const InstanceTables& tables, CStagedGame& staged) {
+  try {
+    CStream in(Bytes(bytes.begin(), bytes.end()));
+    if (in.ReadInteger() != kSavedGameVersion) return SavedGameStatus::OtherVersion;
+    if (in.ReadInteger() != game.gameId) return SavedGameStatus::OtherGame;
+    ReadBody(in, game, tables, staged);
+    return SavedGameStatus::Ok;
+  } catch (const StreamError&) {
+    staged.rooms.clear();
+    return SavedGameStatus::Damaged;
+  }
+}
+
+}  // namespace vrun
