@@ -1,0 +1,143 @@
+// Saved-game benchmark: a room of 10000 instances with ten variables each, saved with game_save
+// and loaded with game_load's reader, against writing and reading the same number of bytes with
+// plain file I/O. Saving flushes the file to disk before renaming it over the old one, so the
+// save is compared with a plain write both without and with that flush. Goal: at most 3.
+//
+//   bench_saved_games [--runs N] [--instances N] [--wall]
+//       the median of N runs (default 5) of each; --wall times wall-clock instead of processor
+//       time (the flush to disk waits on the disk, which only wall-clock time shows).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/prepare_actions_game.h"
+#include "app/script_setup.h"
+#include "bench_timing.h"
+#include "runtime/game_runtime.h"
+#include "runtime/saved_game.h"
+
+namespace vrun::bench {
+namespace {
+
+struct Options {
+  int runs = 5;
+  int instances = 10000;
+  bool wall = false;
+};
+
+GameData MakeGame(int count) {
+  GameData game;
+  CObject holder;
+  holder.EventSlot(kEventCreate, 0)
+      ->AddCodeAction(
+          "a0 = id; a1 = x * 2; a2 = 'name ' + string(id); a3 = 3.5; a4 = -1; a5 = 'x'; "
+          "a6 = 0.25; a7 = 100000; a8 = 'a longer text value'; a9[3] = 7;");
+  game.objects.slots = {ObjectTable::Slot{"obj_holder", holder}};
+  CRoom room;
+  for (int i = 0; i < count; ++i) {
+    RRoomInstance placed;
+    placed.x = (i * 37) % room.width;
+    placed.y = (i * 53) % room.height;
+    placed.objectIndex = 0;
+    placed.id = kFirstInstanceId + 1 + i;
+    room.instances.push_back(placed);
+  }
+  game.rooms.slots = {RoomTable::Slot{"rm_full", room}};
+  game.roomOrder = {0};
+  game.lastInstanceId = kFirstInstanceId + count;
+  return game;
+}
+
+void PlainWrite(const std::string& path, const std::vector<std::uint8_t>& bytes, bool sync) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) std::exit(1);
+  if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::exit(1);
+  if (sync) ::fsync(fd);
+  ::close(fd);
+}
+
+std::vector<std::uint8_t> PlainRead(const std::string& path) {
+  std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr || std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    std::exit(1);
+  }
+  std::fclose(file);
+  return bytes;
+}
+
+template <typename Work>
+double Time(const Options& options, Work&& work) {
+  std::vector<double> times;
+  for (int run = 0; run < options.runs; ++run) {
+    const double start = Now(options.wall);
+    work();
+    times.push_back(Now(options.wall) - start);
+  }
+  return Median(times);
+}
+
+}  // namespace
+}  // namespace vrun::bench
+
+int main(int argc, char** argv) {
+  using namespace vrun;
+  using namespace vrun::bench;
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      options.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--instances") == 0 && i + 1 < argc) {
+      options.instances = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--wall") == 0) {
+      options.wall = true;
+    } else {
+      std::fprintf(stderr, "usage: bench_saved_games [--runs N] [--instances N] [--wall]\n");
+      return 2;
+    }
+  }
+  if (!SetUpScriptEngine()) return 1;
+  GameData game = MakeGame(options.instances);
+  UseGameResourceNames(&game);
+  if (!CompileObjectActions(game)) return 1;
+  CLoopState loop;
+  CInputState input;
+  CGameRuntime runtime(game, loop, input);
+  runtime.BuildEventLists();
+  runtime.RoomStart(0, true);
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vrun-bench-saves-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string saved = (folder / "game.sav").string();
+  const std::string plain = (folder / "plain.bin").string();
+
+  const double save = Time(options, [&] {
+    if (!SaveGameToFile(runtime, saved)) std::exit(1);
+  });
+  const std::vector<std::uint8_t> bytes = PlainRead(saved);
+  const double write = Time(options, [&] { PlainWrite(plain, bytes, false); });
+  const double writeSynced = Time(options, [&] { PlainWrite(plain, bytes, true); });
+  const double load = Time(options, [&] {
+    if (!LoadGameFromFile(runtime, saved)) std::exit(1);
+  });
+  const double read = Time(options, [&] { PlainRead(plain); });
+  std::filesystem::remove_all(folder);
+  UseGameResourceNames(nullptr);
+
+  std::printf("%d instances, %.1f MB saved\n", options.instances,
+              static_cast<double>(bytes.size()) / 1e6);
+  std::printf("save: %.2f ms, load: %.2f ms\n", save * 1e3, load * 1e3);
+  std::printf(
+      "save / plain write: %.2f; save / plain write flushed to disk: %.2f (goal: at most 3)\n",
+      save / write, save / writeSynced);
+  std::printf("load / plain read: %.2f (goal: at most 3)\n", load / read);
+  return 0;
+}
