@@ -127,25 +127,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!vrun::SetUpScriptEngine()) return 1;
-  if (options.only > 0) {
-    std::vector<double> times;
-    for (int run = 0; run < options.runs; ++run)
-      times.push_back(SecondsPerStep(options.only, options.steps, options));
-    std::printf("%d instances: %.3f ms per step\n", options.only, Median(times) * 1e3);
-    return 0;
-  }
-  // The two sizes alternate run by run and the ratio is taken within each pair, so a machine
-  // that slows down or speeds up during the benchmark moves both sides of a ratio together.
-  std::vector<double> small, large, ratios;
-  for (int run = 0; run < options.runs; ++run) {
-    small.push_back(SecondsPerStep(1000, options.steps, options));
-    large.push_back(SecondsPerStep(10000, std::max(10, options.steps / 10), options));
-    ratios.push_back(large.back() / small.back());
-  }
-  std::printf("1000 instances:  %.3f ms per step, %.0f steps per second\n", Median(small) * 1e3,
-              1.0 / Median(small));
-  std::printf("10000 instances: %.3f ms per step, %.0f steps per second\n", Median(large) * 1e3,
-              1.0 / Median(large));
-  std::printf("cost per step, 10000 / 1000 instances: %.2f (goal: at most 12)\n", Median(ratios));
+  CompareRoomSizes(
+      [&](int instances, int steps) { return SecondsPerStep(instances, steps, options); },
+      options.steps, options.runs, options.only, 12);
   return 0;
 }

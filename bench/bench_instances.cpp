@@ -39,26 +39,13 @@ constexpr const char* kCreateCode = "dx = 1 + (id mod 3); dy = 1 + (id mod 5); m
 
 // A game of one object and one room holding `count` instances of it.
 GameData MakeGame(int count) {
-  GameData game;
   CObject walker;
   walker.EventSlot(kEventCreate, 0)->AddCodeAction(kCreateCode);
   walker.EventSlot(kEventStep, 0)->AddCodeAction(kStepCode);
-  game.objects.slots = {ObjectTable::Slot{"obj_walker", walker}};
   CRoom room;
   room.width = 1024;
   room.height = 768;
-  for (int i = 0; i < count; ++i) {
-    RRoomInstance placed;
-    placed.x = (i * 37) % room.width;
-    placed.y = (i * 53) % room.height;
-    placed.objectIndex = 0;
-    placed.id = kFirstInstanceId + 1 + i;
-    room.instances.push_back(placed);
-  }
-  game.rooms.slots = {RoomTable::Slot{"rm_field", room}};
-  game.roomOrder = {0};
-  game.lastInstanceId = kFirstInstanceId + count;
-  return game;
+  return GameOfOneRoom("obj_walker", walker, room, count);
 }
 
 // Seconds per step with `count` instances.
@@ -89,25 +76,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!vrun::SetUpScriptEngine()) return 1;
-  if (options.only > 0) {
-    std::vector<double> times;
-    for (int run = 0; run < options.runs; ++run)
-      times.push_back(SecondsPerStep(options.only, options.steps, options));
-    std::printf("%d instances: %.3f ms per step\n", options.only, Median(times) * 1e3);
-    return 0;
-  }
-  // The two sizes alternate run by run and the ratio is taken within each pair, so a machine
-  // that slows down or speeds up during the benchmark moves both sides of a ratio together.
-  std::vector<double> small, large, ratios;
-  for (int run = 0; run < options.runs; ++run) {
-    small.push_back(SecondsPerStep(1000, options.steps, options));
-    large.push_back(SecondsPerStep(10000, std::max(10, options.steps / 10), options));
-    ratios.push_back(large.back() / small.back());
-  }
-  std::printf("1000 instances:  %.3f ms per step, %.0f steps per second\n", Median(small) * 1e3,
-              1.0 / Median(small));
-  std::printf("10000 instances: %.3f ms per step, %.0f steps per second\n", Median(large) * 1e3,
-              1.0 / Median(large));
-  std::printf("cost per step, 10000 / 1000 instances: %.2f (goal: at most 11)\n", Median(ratios));
+  CompareRoomSizes(
+      [&](int instances, int steps) { return SecondsPerStep(instances, steps, options); },
+      options.steps, options.runs, options.only, 11);
   return 0;
 }

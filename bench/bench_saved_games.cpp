@@ -19,7 +19,7 @@
 
 #include "app/prepare_actions_game.h"
 #include "app/script_setup.h"
-#include "bench_timing.h"
+#include "bench_game.h"
 #include "runtime/game_runtime.h"
 #include "runtime/saved_game.h"
 
@@ -33,26 +33,12 @@ struct Options {
 };
 
 GameData MakeGame(int count) {
-  GameData game;
   CObject holder;
   holder.EventSlot(kEventCreate, 0)
       ->AddCodeAction(
           "a0 = id; a1 = x * 2; a2 = 'name ' + string(id); a3 = 3.5; a4 = -1; a5 = 'x'; "
           "a6 = 0.25; a7 = 100000; a8 = 'a longer text value'; a9[3] = 7;");
-  game.objects.slots = {ObjectTable::Slot{"obj_holder", holder}};
-  CRoom room;
-  for (int i = 0; i < count; ++i) {
-    RRoomInstance placed;
-    placed.x = (i * 37) % room.width;
-    placed.y = (i * 53) % room.height;
-    placed.objectIndex = 0;
-    placed.id = kFirstInstanceId + 1 + i;
-    room.instances.push_back(placed);
-  }
-  game.rooms.slots = {RoomTable::Slot{"rm_full", room}};
-  game.roomOrder = {0};
-  game.lastInstanceId = kFirstInstanceId + count;
-  return game;
+  return GameOfOneRoom("obj_holder", holder, CRoom{}, count);
 }
 
 void PlainWrite(const std::string& path, const std::vector<std::uint8_t>& bytes, bool sync) {
