@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/input_state.h"
 
@@ -61,6 +62,32 @@ class IGameWindow {
   virtual bool IsFullScreen() const = 0;
   virtual void SetFullScreen(bool on) = 0;
   virtual void SetCursorVisible(bool visible) = 0;
+};
+
+// A window wrapped around another: every call goes to the inner window unless a decorator
+// overrides it (scripted input, recording).
+class CGameWindowDecorator : public IGameWindow {
+ public:
+  explicit CGameWindowDecorator(std::unique_ptr<IGameWindow> inner) : inner_(std::move(inner)) {}
+
+  void ProcessMessages(IInputSink& sink) override { inner_->ProcessMessages(sink); }
+  bool IsActive() const override { return inner_->IsActive(); }
+  void Present() override { inner_->Present(); }
+  void SetPresenter(std::function<void()> presenter) override {
+    inner_->SetPresenter(std::move(presenter));
+  }
+  void SetCaption(const std::string& caption) override { inner_->SetCaption(caption); }
+  bool IsFullScreen() const override { return inner_->IsFullScreen(); }
+  void SetFullScreen(bool on) override { inner_->SetFullScreen(on); }
+  void SetCursorVisible(bool visible) override { inner_->SetCursorVisible(visible); }
+
+  IGameWindow& Inner() { return *inner_; }
+
+ protected:
+  IGameWindow& InnerWindow() const { return *inner_; }
+
+ private:
+  std::unique_ptr<IGameWindow> inner_;
 };
 
 class CHeadlessGameWindow : public IGameWindow {

@@ -106,13 +106,15 @@ void CRecordingInputSink::OnCloseRequest() {
 CRecordingInputWindow::CRecordingInputWindow(std::unique_ptr<IGameWindow> inner,
                                              std::unique_ptr<CInputRecorder> recorder,
                                              StepCounter stepsRun)
-    : inner_(std::move(inner)), recorder_(std::move(recorder)), stepsRun_(std::move(stepsRun)) {}
+    : CGameWindowDecorator(std::move(inner)),
+      recorder_(std::move(recorder)),
+      stepsRun_(std::move(stepsRun)) {}
 
 void CRecordingInputWindow::ProcessMessages(IInputSink& sink) {
   const std::int64_t step = (stepsRun_ ? stepsRun_() : 0) + 1;
   CRecordingInputSink recording(sink, *recorder_, step);
-  inner_->ProcessMessages(recording);
-  const bool active = inner_->IsActive();
+  InnerWindow().ProcessMessages(recording);
+  const bool active = InnerWindow().IsActive();
   if (active != recordedActive_) {
     CWindowEvent event;
     event.kind = active ? CWindowEvent::Kind::Activate : CWindowEvent::Kind::Deactivate;

@@ -61,30 +61,17 @@ class CRecordingInputSink : public IInputSink {
   std::int64_t step_;
 };
 
-class CRecordingInputWindow : public IGameWindow {
+class CRecordingInputWindow : public CGameWindowDecorator {
  public:
   CRecordingInputWindow(std::unique_ptr<IGameWindow> inner,
                         std::unique_ptr<CInputRecorder> recorder, StepCounter stepsRun);
 
   // Events handled now are for the step after those run so far.
   void ProcessMessages(IInputSink& sink) override;
-  bool IsActive() const override { return inner_->IsActive(); }
-
-  void Present() override { inner_->Present(); }
-  void SetPresenter(std::function<void()> presenter) override {
-    inner_->SetPresenter(std::move(presenter));
-  }
-  void SetCaption(const std::string& caption) override { inner_->SetCaption(caption); }
-  bool IsFullScreen() const override { return inner_->IsFullScreen(); }
-  void SetFullScreen(bool on) override { inner_->SetFullScreen(on); }
-  void SetCursorVisible(bool visible) override { inner_->SetCursorVisible(visible); }
 
   CInputRecorder& Recorder() { return *recorder_; }
 
-  IGameWindow& Inner() { return *inner_; }
-
  private:
-  std::unique_ptr<IGameWindow> inner_;
   std::unique_ptr<CInputRecorder> recorder_;
   StepCounter stepsRun_;
   // A replay starts active, so the record notes any difference from that.

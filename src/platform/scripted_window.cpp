@@ -7,10 +7,12 @@ namespace vrun {
 
 CScriptedInputWindow::CScriptedInputWindow(std::unique_ptr<IGameWindow> inner, CInputScript script,
                                            StepCounter stepsRun)
-    : inner_(std::move(inner)), script_(std::move(script)), stepsRun_(std::move(stepsRun)) {}
+    : CGameWindowDecorator(std::move(inner)),
+      script_(std::move(script)),
+      stepsRun_(std::move(stepsRun)) {}
 
 void CScriptedInputWindow::ProcessMessages(IInputSink& sink) {
-  inner_->ProcessMessages(sink);
+  InnerWindow().ProcessMessages(sink);
   // Step N is due once N - 1 steps have run, so the game sees the event in step N; steps 0
   // and 1 both come before the first step. The count is read once: events that the handlers
   // cause to be due wait for the next call, as window messages would.

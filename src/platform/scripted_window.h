@@ -17,7 +17,7 @@ namespace vrun {
 // The number of game steps run so far.
 using StepCounter = std::function<std::int64_t()>;
 
-class CScriptedInputWindow : public IGameWindow {
+class CScriptedInputWindow : public CGameWindowDecorator {
  public:
   CScriptedInputWindow(std::unique_ptr<IGameWindow> inner, CInputScript script,
                        StepCounter stepsRun);
@@ -25,25 +25,14 @@ class CScriptedInputWindow : public IGameWindow {
   // The inner window's events first, then every scripted event with step <= steps run + 1.
   void ProcessMessages(IInputSink& sink) override;
   // Active while the inner window is and the script has not deactivated it.
-  bool IsActive() const override { return scriptedActive_ && inner_->IsActive(); }
+  bool IsActive() const override { return scriptedActive_ && InnerWindow().IsActive(); }
 
-  void Present() override { inner_->Present(); }
-  void SetPresenter(std::function<void()> presenter) override {
-    inner_->SetPresenter(std::move(presenter));
-  }
-  void SetCaption(const std::string& caption) override { inner_->SetCaption(caption); }
-  bool IsFullScreen() const override { return inner_->IsFullScreen(); }
-  void SetFullScreen(bool on) override { inner_->SetFullScreen(on); }
-  void SetCursorVisible(bool visible) override { inner_->SetCursorVisible(visible); }
-
-  IGameWindow& Inner() { return *inner_; }
   // The answers for questions stay with the script.
   CInputScript& Script() { return script_; }
   // Events not delivered yet.
   std::size_t PendingEventCount() const { return script_.Events().size() - next_; }
 
  private:
-  std::unique_ptr<IGameWindow> inner_;
   CInputScript script_;
   StepCounter stepsRun_;
   std::size_t next_ = 0;
