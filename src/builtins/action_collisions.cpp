@@ -22,14 +22,9 @@ void MoveRandomAction(const BuiltinCall& call, RValue&) {
 
 // move_contact's choice of contact or outside, against solid or all instances.
 void MoveContactAction(const BuiltinCall& call, RValue&) {
-  CInstanceLists* lists = RoomOfCaller(call);
-  if (lists == nullptr) return;
-  const Obstacles obstacles = BoolArg(call, 2) ? Obstacles::All : Obstacles::Solid;
-  const double direction = RealArg(call, 0);
-  if (FreeAt(*lists, *call.self, call.self->x(), call.self->y(), obstacles)) {
-    MoveContact(*lists, *call.self, direction, RealArg(call, 1), obstacles);
-  } else {
-    MoveOutside(*lists, *call.self, direction, RealArg(call, 1), obstacles);
+  if (CInstanceLists* lists = RoomOfCaller(call)) {
+    MoveContactOrOutside(*lists, *call.self, RealArg(call, 0), RealArg(call, 1),
+                         BoolArg(call, 2) ? Obstacles::All : Obstacles::Solid);
   }
 }
 

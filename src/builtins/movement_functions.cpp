@@ -53,7 +53,7 @@ void MoveContactFunction(const BuiltinCall& call, RValue&) {
 
 void MoveContactSolidOrOut(const BuiltinCall& call, RValue&) {
   if (CInstanceLists* lists = RoomOfCaller(call))
-    MoveContactOrOutside(*lists, *call.self, RealArg(call, 0));
+    MoveContactOrOutside(*lists, *call.self, RealArg(call, 0), -1, Obstacles::Solid);
 }
 
 template <Obstacles Kind>

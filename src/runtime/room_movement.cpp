@@ -106,11 +106,12 @@ bool MoveOutside(CInstanceLists& lists, CInstance& self, double direction, doubl
   return FreeAt(lists, self, self.x(), self.y(), obstacles);
 }
 
-void MoveContactOrOutside(CInstanceLists& lists, CInstance& self, double direction) {
-  if (FreeAt(lists, self, self.x(), self.y(), Obstacles::Solid)) {
-    MoveContact(lists, self, direction, -1, Obstacles::Solid);
+void MoveContactOrOutside(CInstanceLists& lists, CInstance& self, double direction, double maxdist,
+                          Obstacles obstacles) {
+  if (FreeAt(lists, self, self.x(), self.y(), obstacles)) {
+    MoveContact(lists, self, direction, maxdist, obstacles);
   } else {
-    MoveOutside(lists, self, direction, -1, Obstacles::Solid);
+    MoveOutside(lists, self, direction, maxdist, obstacles);
   }
 }
 

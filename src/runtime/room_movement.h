@@ -29,8 +29,10 @@ void MoveContact(CInstanceLists& lists, CInstance& self, double direction, doubl
 // ended free.
 bool MoveOutside(CInstanceLists& lists, CInstance& self, double direction, double maxdist,
                  Obstacles obstacles);
-// move_contact: into contact when self is free where it stands, else out of what it overlaps.
-void MoveContactOrOutside(CInstanceLists& lists, CInstance& self, double direction);
+// move_contact: into contact when self is free where it stands, else out of what it overlaps
+// (move_contact gives maxdist -1 and solid obstacles).
+void MoveContactOrOutside(CInstanceLists& lists, CInstance& self, double direction, double maxdist,
+                          Obstacles obstacles);
 
 // Reverses or mirrors the motion where it is blocked: `advanced` looks for the free
 // directions on both sides, else each axis is tried on its own.
