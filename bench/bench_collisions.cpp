@@ -23,13 +23,6 @@
 namespace vrun::bench {
 namespace {
 
-struct Options {
-  int steps = 100;
-  int runs = 5;
-  bool wall = false;
-  int only = 0;
-};
-
 constexpr std::int32_t kWall = 0, kRed = 1, kBlue = 2;
 constexpr int kWallSize = 16;
 // Room pixels per moving instance: 1000 instances in a room of 1000 x 1000.
@@ -97,7 +90,7 @@ GameData MakeGame(int count) {
   return game;
 }
 
-double SecondsPerStep(int count, int steps, const Options& options) {
+double SecondsPerStep(int count, int steps, const RoomBenchOptions& options) {
   GameData game = MakeGame(count);
   return TimeGameSteps(game, steps, options.wall);
 }
@@ -107,17 +100,11 @@ double SecondsPerStep(int count, int steps, const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace vrun::bench;
-  Options options;
+  RoomBenchOptions options;
+  options.steps = 100;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
-      options.steps = std::max(10, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-      options.runs = std::max(1, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--wall") == 0) {
-      options.wall = true;
-    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
-      options.only = std::max(1, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--full-scan") == 0) {
+    if (TakeRoomBenchOption(i, argc, argv, options)) continue;
+    if (std::strcmp(argv[i], "--full-scan") == 0) {
       vrun::SetBroadPhaseEnabled(false);
     } else {
       std::fprintf(stderr,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/prepare_actions_game.h"
@@ -66,6 +67,31 @@ inline double TimeGameSteps(GameData& game, int steps, bool wall) {
   const double end = Now(wall);
   UseGameResourceNames(nullptr);
   return (end - start) / steps;
+}
+
+// The options both room benchmarks take: --steps N, --runs N, --wall, --only COUNT.
+struct RoomBenchOptions {
+  int steps = 0;
+  int runs = 5;
+  bool wall = false;
+  int only = 0;
+};
+
+// Takes the option at argv[i] (and its value, advancing i); false when it is not one of them.
+inline bool TakeRoomBenchOption(int& i, int argc, char** argv, RoomBenchOptions& options) {
+  const std::string_view option = argv[i];
+  if (option == "--steps" && i + 1 < argc) {
+    options.steps = std::max(10, std::atoi(argv[++i]));
+  } else if (option == "--runs" && i + 1 < argc) {
+    options.runs = std::max(1, std::atoi(argv[++i]));
+  } else if (option == "--wall") {
+    options.wall = true;
+  } else if (option == "--only" && i + 1 < argc) {
+    options.only = std::max(1, std::atoi(argv[++i]));
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // Seconds per step of a room of the given number of instances run for the given steps.

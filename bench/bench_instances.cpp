@@ -23,13 +23,6 @@
 namespace vrun::bench {
 namespace {
 
-struct Options {
-  int steps = 200;
-  int runs = 5;
-  bool wall = false;
-  int only = 0;
-};
-
 constexpr const char* kStepCode =
     "x += dx; y += dy;\n"
     "if (x < 0 || x > room_width) dx = -dx;\n"
@@ -49,7 +42,7 @@ GameData MakeGame(int count) {
 }
 
 // Seconds per step with `count` instances.
-double SecondsPerStep(int count, int steps, const Options& options) {
+double SecondsPerStep(int count, int steps, const RoomBenchOptions& options) {
   GameData game = MakeGame(count);
   return TimeGameSteps(game, steps, options.wall);
 }
@@ -59,21 +52,12 @@ double SecondsPerStep(int count, int steps, const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace vrun::bench;
-  Options options;
+  RoomBenchOptions options;
+  options.steps = 200;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
-      options.steps = std::max(10, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-      options.runs = std::max(1, std::atoi(argv[++i]));
-    } else if (std::strcmp(argv[i], "--wall") == 0) {
-      options.wall = true;
-    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
-      options.only = std::max(1, std::atoi(argv[++i]));
-    } else {
-      std::fprintf(stderr,
-                   "usage: bench_instances [--steps N] [--runs N] [--wall] [--only COUNT]\n");
-      return 2;
-    }
+    if (TakeRoomBenchOption(i, argc, argv, options)) continue;
+    std::fprintf(stderr, "usage: bench_instances [--steps N] [--runs N] [--wall] [--only COUNT]\n");
+    return 2;
   }
   if (!vrun::SetUpScriptEngine()) return 1;
   CompareRoomSizes(
