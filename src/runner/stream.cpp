@@ -34,13 +34,14 @@ CStream::CStream(const CStream& other) : position_(other.position_) {
     ReserveLarge(bytes_, other.size_);
     bytes_.assign(other.data_, other.data_ + other.size_);
   } else {
+    other.Trim();
     bytes_ = other.bytes_;
   }
   Track();
 }
 
 CStream::CStream(CStream&& other) noexcept
-    : bytes_(std::move(other.bytes_)),
+    : bytes_((other.Trim(), std::move(other.bytes_))),
       data_(other.data_),
       size_(other.size_),
       keeper_(std::move(other.keeper_)),
@@ -60,6 +61,7 @@ CStream& CStream::operator=(const CStream& other) {
 
 CStream& CStream::operator=(CStream&& other) noexcept {
   if (this == &other) return *this;
+  other.Trim();
   bytes_ = std::move(other.bytes_);
   keeper_ = std::move(other.keeper_);
   view_ = other.view_;
@@ -78,7 +80,10 @@ CStream& CStream::operator=(CStream&& other) noexcept {
 }
 
 void CStream::Own() const {
-  if (!IsView()) return;
+  if (!IsView()) {
+    Trim();
+    return;
+  }
   Bytes copy;
   ReserveLarge(copy, size_);
   copy.assign(data_, data_ + size_);
@@ -102,6 +107,7 @@ void CStream::Narrow(std::size_t begin, std::size_t count) {
     data_ += begin;
     size_ = count;
   } else {
+    Trim();
     if (begin > 0) std::memmove(bytes_.data(), bytes_.data() + begin, count);
     bytes_.resize(count);
     Track();
@@ -163,20 +169,26 @@ void CStream::Need(std::size_t count) const {
   if (count > Remaining()) throw StreamError("read past the end of the stream");
 }
 
-void CStream::ReadBuffer(void* out, std::size_t count) {
-  Need(count);
-  if (count > 0) std::memcpy(out, data_ + position_, count);
-  position_ += count;
-}
-
 void CStream::Skip(std::size_t count) {
   Need(count);
   position_ += count;
 }
 
-void CStream::WriteBuffer(const void* data, std::size_t count) {
+void CStream::Reserve(std::size_t count) {
+  Own();
+  const std::size_t content = size_;
+  bytes_.resize(content + count);
+  data_ = bytes_.data();
+  size_ = content;
+}
+
+void CStream::WriteBufferSlow(const void* data, std::size_t count) {
   Own();
   if (position_ + count > bytes_.size()) {
+    // Doubling keeps a long run of small writes linear.
+    if (position_ + count > bytes_.capacity()) {
+      bytes_.reserve(std::max(position_ + count, bytes_.capacity() * 2));
+    }
     bytes_.resize(position_ + count);
     Track();
   }
@@ -190,20 +202,8 @@ void CStream::CopyFrom(CStream& source, std::size_t count) {
   source.position_ += count;
 }
 
-std::int32_t CStream::ReadInteger() {
-  std::int32_t value;
-  ReadBuffer(&value, 4);
-  return value;
-}
-
 bool CStream::ReadBoolean() {
   return ReadInteger() > 0;
-}
-
-double CStream::ReadReal() {
-  double value;
-  ReadBuffer(&value, 8);
-  return value;
 }
 
 std::string CStream::ReadString() {
@@ -250,14 +250,6 @@ CStream CStream::ReadCompressedSubStream() {
 std::optional<Bytes> CStream::ReadOptionalBitmapFile() {
   if (!ReadBoolean()) return std::nullopt;
   return ReadCompressedSubStream().TakeContent();
-}
-
-void CStream::WriteInteger(std::int32_t value) {
-  WriteBuffer(&value, 4);
-}
-
-void CStream::WriteReal(double value) {
-  WriteBuffer(&value, 8);
 }
 
 void CStream::WriteString(std::string_view text) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -78,15 +79,38 @@ class CStream {
   // Shrinks the content to [begin, begin + count) of what it is now, in place, position 0.
   void Narrow(std::size_t begin, std::size_t count);
 
-  void ReadBuffer(void* out, std::size_t count);
+  void ReadBuffer(void* out, std::size_t count) {
+    if (count > Remaining()) Need(count);  // throws
+    if (count > 0) std::memcpy(out, data_ + position_, count);
+    position_ += count;
+  }
   void Skip(std::size_t count);
-  void WriteBuffer(const void* data, std::size_t count);
+  void WriteBuffer(const void* data, std::size_t count) {
+    // Appending within the reserved room is the common case of every writer; it stays inline.
+    if (!view_ && position_ == size_ && bytes_.size() - size_ >= count) {
+      std::memcpy(data_ + size_, data, count);
+      size_ += count;
+      position_ = size_;
+      return;
+    }
+    WriteBufferSlow(data, count);
+  }
+  // Makes room for count more bytes after the end, so that writing them allocates nothing.
+  void Reserve(std::size_t count);
   // Copies count bytes from source's position (advancing it) to this stream's position.
   void CopyFrom(CStream& source, std::size_t count);
 
-  std::int32_t ReadInteger();
+  std::int32_t ReadInteger() {
+    std::int32_t value;
+    ReadBuffer(&value, 4);
+    return value;
+  }
   bool ReadBoolean();
-  double ReadReal();
+  double ReadReal() {
+    double value;
+    ReadBuffer(&value, 8);
+    return value;
+  }
   std::string ReadString();
   CStream ReadSubStream();
   CStream ReadCompressedSubStream();
@@ -96,15 +120,16 @@ class CStream {
   // The embedded BMP file's bytes, or none when the flag is false.
   std::optional<Bytes> ReadOptionalBitmapFile();
 
-  void WriteInteger(std::int32_t value);
+  void WriteInteger(std::int32_t value) { WriteBuffer(&value, 4); }
   void WriteBoolean(bool value) { WriteInteger(value ? 1 : 0); }
-  void WriteReal(double value);
+  void WriteReal(double value) { WriteBuffer(&value, 8); }
   void WriteString(std::string_view text);
   void WriteSubStream(std::span<const std::uint8_t> content);
   void WriteCompressedSubStream(std::span<const std::uint8_t> content);
   void WriteOptionalBitmapFile(const std::optional<Bytes>& bmp);
 
  private:
+  void WriteBufferSlow(const void* data, std::size_t count);
   void Need(std::size_t count) const;
   // Length field of a sub-block: negative lengths and lengths beyond the data are errors.
   std::size_t ReadBlockLength();
@@ -114,14 +139,19 @@ class CStream {
     data_ = bytes_.data();
     size_ = bytes_.size();
   }
-  // A view becomes a copy of its bytes that the stream owns.
+  // Drops the reserved room after the content, so that bytes_ is the content exactly.
+  void Trim() const {
+    if (!view_ && bytes_.size() != size_) bytes_.resize(size_);
+  }
+  // A view becomes a copy of its bytes that the stream owns; an owned content is trimmed.
   void Own() const;
   void Release() const {
     keeper_.reset();
     view_ = false;
   }
 
-  // What is read: bytes_ itself, or a view of bytes outside it. Mutable so that a view can be
+  // What is read: bytes_ itself (its first size_ bytes: Reserve leaves zeroed room after them
+  // that writes fill in place), or a view of bytes outside it. Mutable so that a view can be
   // copied into bytes_ when Content() is asked for.
   mutable Bytes bytes_;
   mutable std::uint8_t* data_ = nullptr;

@@ -38,6 +38,8 @@ class CInstanceLists {
   CInstance* Add(std::int32_t objectIndex, double x, double y, std::int32_t& lastInstanceId);
   // The same with a given id (instances of the room definition keep their stored ids).
   CInstance* AddWithId(std::int32_t id, std::int32_t objectIndex, double x, double y);
+  // The same for an instance the caller made (with these lists' tables) and filled in.
+  CInstance* Adopt(std::unique_ptr<CInstance> instance) { return Append(std::move(instance)); }
 
   // Copy state: the target becomes a copy of the source, id included; it stays in its lists.
   void CopyState(CInstance& target, const CInstance& source);

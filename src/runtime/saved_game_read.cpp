@@ -227,35 +227,35 @@ void FillInstance(CInstance& instance, RSavedInstance& s) {
   instance.locals = std::move(s.locals);
 }
 
-std::vector<RSavedInstance> ReadInstanceStates(CStream& in, const GameData& game) {
-  std::vector<RSavedInstance> states;
+// The stored instances, each made and filled in as soon as its state is read.
+std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in, const GameData& game,
+                                                      const InstanceTables& tables) {
+  std::vector<std::unique_ptr<CInstance>> instances;
   const std::size_t count = ReadItemCount(in, kMinInstanceBytes);
-  for (std::size_t i = 0; i < count; ++i)
-    states.push_back(ReadInstanceState(in, game));
-  return states;
+  instances.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    RSavedInstance state = ReadInstanceState(in, game);
+    auto made = std::make_unique<CInstance>(tables, state.id, state.object, state.x, state.y);
+    FillInstance(*made, state);
+    instances.push_back(std::move(made));
+  }
+  return instances;
 }
 
-// Adds the states to the lists: the inactive ones are added marked and moved to the inactive
-// list first, so that both lists keep their stored order, then the active ones.
-void BuildInstances(CInstanceLists& lists, const InstanceTables& tables,
-                    std::vector<RSavedInstance>& active, std::vector<RSavedInstance>& inactive) {
-  auto add = [&](RSavedInstance& state) {
-    CInstance loaded(tables, state.id, state.object, state.x, state.y);
-    FillInstance(loaded, state);
-    CInstance* added = lists.AddWithId(state.id, state.object, state.x, state.y);
-    lists.CopyState(*added, loaded);
-    return added;
-  };
+// Adds the instances to the lists: the inactive ones are added marked and moved to the
+// inactive list first, so that both lists keep their stored order, then the active ones.
+void BuildInstances(CInstanceLists& lists, std::vector<std::unique_ptr<CInstance>>& active,
+                    std::vector<std::unique_ptr<CInstance>>& inactive) {
   std::vector<bool> inactiveMarks;
-  for (RSavedInstance& state : inactive) {
-    inactiveMarks.push_back(state.deactivated);
-    add(state)->deactivated = true;
+  for (auto& instance : inactive) {
+    inactiveMarks.push_back(instance->deactivated);
+    lists.Adopt(std::move(instance))->deactivated = true;
   }
   lists.ApplyActivation();
   for (std::size_t i = 0; i < lists.InactiveCount(); ++i)
     lists.InactiveAt(i)->deactivated = inactiveMarks[i];
-  for (RSavedInstance& state : active)
-    add(state);
+  for (auto& instance : active)
+    lists.Adopt(std::move(instance));
   lists.RebuildObjectLists();
 }
 
@@ -279,10 +279,10 @@ std::unique_ptr<CRunRoom> ReadRoomState(CStream& in, std::int32_t index, const G
   const auto views = ReadFixedCount(in, static_cast<std::int32_t>(kRoomViewCount));
   for (std::int32_t i = 0; i < views; ++i)
     ReadView(in, room.views[static_cast<std::size_t>(i)]);
-  std::vector<RSavedInstance> active = ReadInstanceStates(in, game);
-  std::vector<RSavedInstance> inactive = ReadInstanceStates(in, game);
+  auto active = ReadInstances(in, game, tables);
+  auto inactive = ReadInstances(in, game, tables);
   ReadItems(in, kMinTileBytes, room.tiles, ReadTile);
-  BuildInstances(*runRoom->instances, tables, active, inactive);
+  BuildInstances(*runRoom->instances, active, inactive);
   return runRoom;
 }
 
@@ -325,7 +325,9 @@ void ReadBody(CStream& in, const GameData& game, const InstanceTables& tables,
 SavedGameStatus ReadSavedGame(std::span<const std::uint8_t> bytes, const GameData& game,
                               const InstanceTables& tables, CStagedGame& staged) {
   try {
-    CStream in(Bytes(bytes.begin(), bytes.end()));
+    // Read where the bytes lie: the reader never writes to its stream.
+    CStream in = CStream::View(
+        std::span<std::uint8_t>(const_cast<std::uint8_t*>(bytes.data()), bytes.size()));
     if (in.ReadInteger() != kSavedGameVersion) return SavedGameStatus::OtherVersion;
     if (in.ReadInteger() != game.gameId) return SavedGameStatus::OtherGame;
     ReadBody(in, game, tables, staged);

@@ -149,6 +149,13 @@ void WriteRoomState(CStream& out, const CRunRoom& runRoom) {
 
 std::vector<std::uint8_t> WriteSavedGame(CGameRuntime& game) {
   CStream out;
+  // Room for the usual size of an instance with a few variables, so a big room is written
+  // without the buffer being moved again and again.
+  std::size_t instances = 0;
+  for (const auto& room : game.RunRooms()) {
+    if (room) instances += room->instances->Count() + room->instances->InactiveCount();
+  }
+  out.Reserve(4096 + instances * 1024);
   const CLoopState& loop = game.Loop();
   out.WriteInteger(kSavedGameVersion);
   out.WriteInteger(game.Game().gameId);
