@@ -88,7 +88,7 @@ class CStream {
   void WriteBuffer(const void* data, std::size_t count) {
     // Appending within the reserved room is the common case of every writer; it stays inline.
     if (!view_ && position_ == size_ && bytes_.size() - size_ >= count) {
-      std::memcpy(data_ + size_, data, count);
+      if (count > 0) std::memcpy(data_ + size_, data, count);
       size_ += count;
       position_ = size_;
       return;
