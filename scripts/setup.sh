@@ -6,10 +6,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   clang libclang-rt-dev
-  libsdl2-dev libepoxy-dev zlib1g-dev libstb-dev libimgui-dev
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri zlib1g-dev libstb-dev libimgui-dev
   nlohmann-json3-dev libcli11-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev liblua5.4-dev
+  libsndfile1-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
   xvfb
 )
 

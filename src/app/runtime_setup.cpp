@@ -17,6 +17,13 @@ namespace vrun {
 void ConnectGameRuntime(CGameRuntime& game, const CompiledTriggers& triggers, bool headless) {
   const char* broadPhase = std::getenv("VRUN_BROAD_PHASE");
   if (broadPhase != nullptr && std::string_view(broadPhase) == "off") SetBroadPhaseEnabled(false);
+  game.findCallable = [](std::string_view name) -> std::optional<std::int32_t> {
+    GameNameResolver names;
+    const auto callable = names.FindCallable(name);
+    // Only scripts and extension functions: built-in functions are not game code.
+    if (!callable || *callable < kScriptIndexBase) return std::nullopt;
+    return callable;
+  };
   game.compileProgram = [](const std::string& text, std::string& error) {
     GameNameResolver names;
     auto code = std::make_unique<CCode>(text, false);

@@ -10,6 +10,7 @@
 
 #include "app/eval.h"
 #include "app/game_location.h"
+#include "app/graphics_setup.h"
 #include "app/input_setup.h"
 #include "app/load_progress.h"
 #include "app/prepare_actions_game.h"
@@ -17,6 +18,7 @@
 #include "app/prepare_triggers.h"
 #include "app/runtime_setup.h"
 #include "app/script_setup.h"
+#include "app/sound_setup.h"
 #include "platform/clock.h"
 #include "platform/error_window.h"
 #include "platform/game_window.h"
@@ -50,7 +52,10 @@ struct Run {
   GameData game;
   std::unique_ptr<IncludedFiles> includedFiles;
   std::unique_ptr<IClock> clock;
+  std::unique_ptr<CSoundSystem> sound;
   std::unique_ptr<IGameWindow> window;
+  // Draws into the window: made after it and gone before it.
+  std::unique_ptr<CGraphicsSystem> graphics;
   // What --input and --record count steps by; the loop attaches itself once it exists.
   std::shared_ptr<CLoopStepSource> inputSteps = std::make_shared<CLoopStepSource>();
   CInputHandlers input;
@@ -112,11 +117,13 @@ bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
     ShowMessage("Failed to compile the actions in the objects.");
     return false;
   }
-  // Sounds have nothing to prepare yet; the step still shows its progress.
   progress.Progress(80, "Preparing sounds");
+  run.clock = CreateClock(options.headless);
+  run.sound = StartSoundSystem(run.game, run.tempFolder ? run.tempFolder->Path() : std::string(),
+                               *run.clock, options.headless, options.audioOut);
+  if (!run.sound) return false;
 
   progress.Progress(90, "Preparing graphics");
-  run.clock = CreateClock(options.headless);
   CGameWindowOptions windowOptions;
   windowOptions.caption = title;
   windowOptions.fullScreen = run.game.settings.startFullScreen;
@@ -132,6 +139,8 @@ bool Prepare(Run& run, const RunOptions& options, LoadProgress& progress,
     }
     if (!run.game.settings.noScreenSaver) SDL_EnableScreenSaver();
   }
+  run.graphics = StartGraphics(run.game, *run.window, options.headless);
+  if (!run.graphics) return false;
   if (!WrapWindowForInput(run.window, options, run.inputSteps)) return false;
   run.input.SetCloseActsAsEscape(run.game.settings.closeAsEscape);
   return true;
@@ -152,6 +161,12 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
   game.setCursorVisible = [&run](bool visible) { run.window->SetCursorVisible(visible); };
   game.wait = [&loop](std::int64_t micros) { loop.Wait(micros); };
   game.ConnectLoop(loop.Hooks());
+  ConnectGraphics(*run.graphics, game, loop, *run.window, options.screenshots);
+  // Every sound stops when the game ends, and so when it restarts.
+  loop.Hooks().freeRunRooms = [free = loop.Hooks().freeRunRooms, &run] {
+    if (free) free();
+    run.sound->StopAll();
+  };
   if (options.traceEvents) TraceEvents(game, loop);
   run.errors->SetContextSource([&game] { return game.ActionErrorContext(); });
   // A fatal error ends the game after the current step.
@@ -221,7 +236,10 @@ int RunGame(const RunOptions& options) {
     return 1;
   }
 
-  // Clean-up: the included files marked for removal; the temporary folder goes with `run`.
+  // Clean-up: the sound system (its recording completed), the included files marked for
+  // removal; the temporary folder goes with `run`.
+  run.sound.reset();
+  run.graphics.reset();
   run.window.reset();
   if (run.includedFiles) run.includedFiles->RemoveAll();
   return status;

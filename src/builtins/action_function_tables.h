@@ -14,5 +14,7 @@ std::span<const BuiltinFunctionDef> ActionCollisionTable();  // contact, bounce,
 std::span<const BuiltinFunctionDef> ActionInstanceTable();   // creating, changing, destroying
 std::span<const BuiltinFunctionDef> ActionQuestionTable();   // the conditions
 std::span<const BuiltinFunctionDef> ActionGameTable();       // rooms, time lines, the game
+std::span<const BuiltinFunctionDef> ActionSoundTable();      // sounds and CD audio
+std::span<const BuiltinFunctionDef> ActionDrawingTable();    // drawing, colour, font, screen
 
 }  // namespace vrun

@@ -198,7 +198,10 @@ void Webpage(const BuiltinCall& call, RValue&) {
 void Sleep(const BuiltinCall& call, RValue&) {
   CGameRuntime* game = RunningGame();
   if (game == nullptr) return;
-  if (RealArg(call, 1) >= 0.5) game->DrawRoom();
+  if (RealArg(call, 1) >= 0.5) {
+    game->DrawRoom();
+    if (game->presentFrame) game->presentFrame();
+  }
   const std::int64_t micros = RoundToInt64(RealArg(call, 0) * kMicrosPerMillisecond);
   if (micros > 0 && game->wait) game->wait(micros);
 }

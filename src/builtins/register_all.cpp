@@ -5,7 +5,9 @@
 #include "builtins/action_function_tables.h"
 #include "builtins/debug_functions.h"
 #include "builtins/game_function_tables.h"
+#include "builtins/graphics_function_tables.h"
 #include "builtins/math_string_tables.h"
+#include "builtins/sound_function_tables.h"
 
 namespace vrun {
 
@@ -17,11 +19,25 @@ std::vector<std::string> RegisterAllBuiltins(FunctionTable& table) {
       {FunctionFamily::Actions, ActionCollisionTable()},
       {FunctionFamily::Actions, ActionInstanceTable()},
       {FunctionFamily::Actions, ActionQuestionTable()},
+      {FunctionFamily::Actions, ActionSoundTable()},
+      {FunctionFamily::Actions, ActionDrawingTable()},
       {FunctionFamily::MathAndStrings, MathFunctionTable()},
       {FunctionFamily::MathAndStrings, ChoiceFunctionTable()},
       {FunctionFamily::MathAndStrings, ConversionFunctionTable()},
       {FunctionFamily::MathAndStrings, StringFunctionTable()},
       {FunctionFamily::MathAndStrings, GeometryFunctionTable()},
+      {FunctionFamily::Display, ColourFunctionTable()},
+      {FunctionFamily::Display, ScreenFunctionTable()},
+      {FunctionFamily::Display, TransitionFunctionTable()},
+      {FunctionFamily::Display, TileFunctionTable()},
+      {FunctionFamily::Display, SurfaceFunctionTable()},
+      {FunctionFamily::Display, DrawStateFunctionTable()},
+      {FunctionFamily::Display, DrawShapeFunctionTable()},
+      {FunctionFamily::Display, DrawPrimitiveFunctionTable()},
+      {FunctionFamily::Display, DrawImageFunctionTable()},
+      {FunctionFamily::Display, DisplayFunctionTable()},
+      {FunctionFamily::Display, WindowFunctionTable()},
+      {FunctionFamily::Display, TextFunctionTable()},
       {FunctionFamily::InstancesAndGame, InstanceFunctionTable()},
       {FunctionFamily::InstancesAndGame, MovementFunctionTable()},
       {FunctionFamily::InstancesAndGame, CollisionFunctionTable()},
@@ -30,6 +46,9 @@ std::vector<std::string> RegisterAllBuiltins(FunctionTable& table) {
       {FunctionFamily::InstancesAndGame, RoomFunctionTable()},
       {FunctionFamily::EventsAndOther, EventFunctionTable()},
       {FunctionFamily::EventsAndOther, DebugFunctionTable()},
+      {FunctionFamily::Resources, SoundResourceFunctionTable()},
+      {FunctionFamily::Sound, SoundFunctionTable()},
+      {FunctionFamily::Sound, SoundCdFunctionTable()},
   };
   return RegisterFamilies(table, families);
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/game_window_keys.h"
+#include "platform/gl_context.h"
 #include "platform/text_encoding.h"
 
 namespace vrun {
@@ -35,9 +36,17 @@ std::unique_ptr<IGameWindow> CreateSdlGameWindow(const CGameWindowOptions& optio
   }
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // The drawing device's context lives in this window (platform/gl_context.h). Without OpenGL
+  // the window is still made, and the device reports the failure itself.
+  RequestGlWindowAttributes();
+  const std::string caption = Cp1252ToUtf8(options.caption);
   SDL_Window* window =
-      SDL_CreateWindow(Cp1252ToUtf8(options.caption).c_str(), SDL_WINDOWPOS_CENTERED,
-                       SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+      SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.width, options.height, flags | SDL_WINDOW_OPENGL);
+  if (window == nullptr) {
+    window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+  }
   if (window == nullptr) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -85,6 +86,16 @@ class CGameRuntime {
   std::function<void()> onRoomSized;
   // Draws the room (the drawing stage); none until drawing exists.
   std::function<void()> drawRoom;
+  // Shows the drawn frame in the window (screen_redraw, screen_refresh, the sleep action).
+  std::function<void()> presentFrame;
+  // Room changes with a transition: the old room drawn into a picture at its end, and the
+  // change from it to the new room played after the new room's first drawing (`drawn`; when the
+  // new room was not drawn at its start, the transition is dropped).
+  std::function<void()> prepareTransition;
+  std::function<void(bool drawn)> performTransition;
+  // The script or extension function of a name (its callable index), for names game code
+  // hands over at run time.
+  std::function<std::optional<std::int32_t>(std::string_view name)> findCallable;
   // Shows or hides the window's own mouse cursor; none: nothing to show it in.
   std::function<void(bool visible)> setCursorVisible;
   // Waits on the loop's clock, handling window input meanwhile (action_sleep); none: no wait.

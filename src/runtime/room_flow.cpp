@@ -165,14 +165,15 @@ void CGameRuntime::RoomStart(std::int32_t index, bool first) {
     RunRoomCreationCode(currentRoom_->room, roomName);
   }
   PerformEventOnAll(kEventOther, kOtherRoomStart);
-  if (loop_.pendingCode == kPendingNone && loop_.automaticDraw) {
-    DrawRoom();
-    loop_.transitionKind = 0;
-  }
+  const bool drawn = loop_.pendingCode == kPendingNone && loop_.automaticDraw;
+  if (drawn) DrawRoom();
+  if (performTransition) performTransition(drawn);
+  if (drawn) loop_.transitionKind = 0;
 }
 
 void CGameRuntime::RoomEnd(bool gameEnd) {
   if (currentRoom_ == nullptr) return;
+  if (prepareTransition) prepareTransition();
   CInstanceLists& lists = *currentRoom_->instances;
   lists.Purge();
 

@@ -18,6 +18,8 @@ struct CRunRoom {
   std::int32_t index = -1;
   CRoom room;
   std::unique_ptr<CInstanceLists> instances;
+  // The position in room.tiles of the tile found last by id, tried first by the next search.
+  std::int32_t lastFoundTile = -1;
 };
 
 }  // namespace vrun

@@ -7,6 +7,8 @@
 //   expected.txt         standard output
 //   expected-errors.txt  optional; standard error (without it, nothing may be printed there)
 //   exit-status.txt      optional; the exit status (0 without it)
+//   NAME.png             for each --screenshot N:NAME.png in options.txt, the picture expected,
+//                        compared pixel by pixel (headless drawing is exact on llvmpipe)
 // With VRUN_UPDATE_GAMES=1 in the environment the expected files are rewritten from the run.
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/picture_load.h"
 #include "support/run_program.h"
 
 namespace vrun {
@@ -59,6 +62,46 @@ std::string FirstLine(const fs::path& path) {
   return line;
 }
 
+// The file names of the --screenshot N:FILE options.
+std::vector<std::string> ScreenshotNames(const std::string& options) {
+  std::vector<std::string> names;
+  std::istringstream words(options);
+  std::string word;
+  while (words >> word) {
+    if (word != "--screenshot" || !(words >> word)) continue;
+    const auto colon = word.find(':');
+    if (colon != std::string::npos) names.push_back(word.substr(colon + 1));
+  }
+  return names;
+}
+
+std::optional<TBitmap32> ReadPicture(const fs::path& path) {
+  const std::string bytes = ReadText(path);
+  return DecodePictureExact(std::span<const std::uint8_t>(
+      reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+// Empty when the pictures are the same size with the same pixels, else what differs.
+std::string CompareScreenshot(const fs::path& written, const fs::path& expected) {
+  const auto got = ReadPicture(written);
+  const auto want = ReadPicture(expected);
+  if (!got) return "no screenshot written at " + written.string();
+  if (!want) return "no expected picture " + expected.string();
+  if (got->Width() != want->Width() || got->Height() != want->Height()) {
+    return "size " + std::to_string(got->Width()) + "x" + std::to_string(got->Height()) +
+           ", expected " + std::to_string(want->Width()) + "x" + std::to_string(want->Height());
+  }
+  for (std::int32_t y = 0; y < got->Height(); ++y) {
+    for (std::int32_t x = 0; x < got->Width(); ++x) {
+      const Bgra a = got->Pixel(x, y), b = want->Pixel(x, y);
+      if (a.b != b.b || a.g != b.g || a.r != b.r || a.a != b.a) {
+        return "first differing pixel at " + std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+  }
+  return "";
+}
+
 class WholeGame : public testing::TestWithParam<std::string> {};
 
 TEST_P(WholeGame, PrintsWhatIsExpected) {
@@ -83,12 +126,20 @@ TEST_P(WholeGame, PrintsWhatIsExpected) {
       test::RunProgram("cd " + test::Quote(workFolder.string()) + " && " + command + " " +
                        test::Quote(packed.string()));
   fs::remove(packed);
+  const bool update = std::getenv("VRUN_UPDATE_GAMES") != nullptr;
+  for (const std::string& name : ScreenshotNames(FirstLine(folder / "options.txt"))) {
+    if (update) {
+      fs::copy_file(workFolder / name, folder / name, fs::copy_options::overwrite_existing);
+    } else {
+      EXPECT_EQ(CompareScreenshot(workFolder / name, folder / name), "") << name;
+    }
+  }
   fs::remove_all(workFolder);
 
   const std::string exitText = FirstLine(folder / "exit-status.txt");
   const int expectedExit = exitText.empty() ? 0 : std::atoi(exitText.c_str());
   const bool hasErrors = fs::exists(folder / "expected-errors.txt");
-  if (std::getenv("VRUN_UPDATE_GAMES") != nullptr) {
+  if (update) {
     WriteText(folder / "expected.txt", run.standardOutput);
     if (run.standardError.empty()) {
       fs::remove(folder / "expected-errors.txt");
