@@ -1,6 +1,7 @@
-// vrun in a real window under a display server (Xvfb): the region is shown at the scale the
-// game's settings ask for, pixel for pixel what the headless run draws, each pixel doubled.
-// Skipped where xvfb-run is not installed.
+// vrun in a real window under a display server (Xvfb with a small window manager): the region
+// is shown at the scale the game's settings ask for, pixel for pixel what the headless run
+// draws, each pixel doubled; F4 then fills the screen, the region centred at the same scale in
+// the window colour. Skipped where xvfb-run or the window manager is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,8 +28,9 @@ std::optional<TBitmap32> ReadPicture(const fs::path& path) {
 }
 
 TEST(RealWindowSdl, TheRegionIsShownAtTheScaleOfTheSettings) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 ||
+      std::system("command -v matchbox-window-manager >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "xvfb-run or matchbox-window-manager is not installed";
   }
   const fs::path games = fs::path(VRUN_SOURCE_DIR) / "tests" / "games";
   const fs::path work = fs::temp_directory_path() / "vrun-real-window-test";
@@ -49,13 +51,20 @@ TEST(RealWindowSdl, TheRegionIsShownAtTheScaleOfTheSettings) {
       std::string(VPACK_BINARY) + " build " + test::Quote((work / "project").string()) + " -o " +
       test::Quote((work / "game.vgame").string()));
   ASSERT_EQ(pack.exitStatus, 0) << pack.standardError;
+  // F4 is pressed after the windowed screenshot; full screen needs the window manager.
+  std::ofstream(work / "input.txt") << "41 keydown f4\n42 keyup f4\n";
+  std::ofstream(work / "run.sh") << "matchbox-window-manager -use_titlebar no &\nsleep 1\n"
+                                 << "exec " << VRUN_BINARY
+                                 << " --frames 46 --input input.txt --screenshot 40:window.png"
+                                    " --screenshot 46:full.png game.vgame\n";
   const test::ProgramResult run = test::RunProgram(
       "cd " + test::Quote(work.string()) +
-      " && env SDL_VIDEODRIVER=x11 timeout -k 5 120 xvfb-run -a -s '-screen 0 1024x768x24' " +
-      VRUN_BINARY + " --frames 40 --screenshot 40:window.png game.vgame");
+      " && env SDL_VIDEODRIVER=x11 timeout -k 5 120 xvfb-run -a -s '-screen 0 1024x768x24' "
+      "sh run.sh");
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
 
   const auto window = ReadPicture(work / "window.png");
+  const auto full = ReadPicture(work / "full.png");
   const auto headless = ReadPicture(games / "room_drawing" / "step40.png");
   fs::remove_all(work);
   ASSERT_TRUE(window && headless);
@@ -68,6 +77,18 @@ TEST(RealWindowSdl, TheRegionIsShownAtTheScaleOfTheSettings) {
     }
   }
   EXPECT_EQ(differing, 0);
+
+  ASSERT_TRUE(full);
+  ASSERT_EQ(full->Width(), 1024);
+  ASSERT_EQ(full->Height(), 768);
+  const Bgra green{0, 255, 0, 255};
+  // The 640 × 480 picture stands at (192, 144), the window colour all around it.
+  EXPECT_EQ(full->Pixel(191, 300), green);
+  EXPECT_EQ(full->Pixel(832, 300), green);
+  EXPECT_EQ(full->Pixel(500, 143), green);
+  EXPECT_EQ(full->Pixel(500, 624), green);
+  EXPECT_NE(full->Pixel(192, 144), green);
+  EXPECT_NE(full->Pixel(831, 623), green);
 }
 
 }  // namespace

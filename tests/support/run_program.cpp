@@ -34,8 +34,13 @@ ProgramResult RunProgram(const std::string& commandLine) {
       "/tmp/vrun-test-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
   std::string out = base + ".out";
   std::string err = base + ".err";
-  std::string full = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + commandLine + " >" +
-                     Quote(out) + " 2>" + Quote(err) + " </dev/null";
+  // The programs draw through the system's OpenGL driver, which is unloaded at exit with blocks
+  // still held and no frames left to name them by; leak checking stays on in the test process,
+  // which runs the same code, and is off in the programs it starts.
+  std::string full =
+      "export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; " +
+      commandLine + " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
   int status = std::system(full.c_str());
   ProgramResult result;
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
