@@ -177,9 +177,16 @@ void WindowGetRegionScale(const BuiltinCall&, RValue& result) {
 
 // --- The mouse ---
 
+// The mouse as the game last received it, from the window or from the input file, so that
+// headless runs answer like windowed ones.
 CIntPoint MouseInWindow(CGraphicsSystem& graphics) {
   CIntPoint mouse;
-  graphics.Context().WindowMouse(mouse.x, mouse.y);
+  if (CGameRuntime* game = RunningGame()) {
+    mouse.x = game->Input().mouseWindowX;
+    mouse.y = game->Input().mouseWindowY;
+  } else {
+    graphics.Context().WindowMouse(mouse.x, mouse.y);
+  }
   return mouse;
 }
 
