@@ -3,6 +3,7 @@
 // the positions in its layout and draws through the shared image quad.
 #include <algorithm>
 
+#include "builtins/draw_image_layout.h"
 #include "builtins/draw_support.h"
 #include "builtins/graphics_function_tables.h"
 #include "graphics/image_drawing.h"
@@ -11,20 +12,6 @@
 namespace vrun {
 
 namespace {
-
-// Where a variant finds its arguments, counted from the first after the resource (and subimg);
-// -1 when it has none of that kind.
-struct RImageLayout {
-  int part = -1;      // left, top, width, height
-  int position = 0;   // x, y
-  int size = -1;      // width, height to stretch to
-  int scale = -1;     // xscale, yscale
-  int rotation = -1;  // degrees
-  int colour = -1;
-  int corners = -1;  // four corner colours
-  int alpha = -1;
-  bool tiled = false;
-};
 
 // The room the image is tiled over: the running room, or the region without one.
 RArea TiledArea(CGraphicsSystem& graphics) {
@@ -36,6 +23,8 @@ RArea TiledArea(CGraphicsSystem& graphics) {
   return {0, 0, static_cast<double>(graphics.RegionWidth()),
           static_cast<double>(graphics.RegionHeight())};
 }
+
+}  // namespace
 
 void DrawLaidOut(CGraphicsSystem& graphics, std::int32_t texture, double xorigin, double yorigin,
                  const BuiltinCall& call, int first, const RImageLayout& layout) {
@@ -79,6 +68,8 @@ void DrawLaidOut(CGraphicsSystem& graphics, std::int32_t texture, double xorigin
   }
 }
 
+namespace {
+
 // Sprite functions: sprite, subimg, then the layout's arguments.
 template <RImageLayout layout>
 void DrawSpriteVariant(const BuiltinCall& call, RValue&) {
@@ -100,36 +91,25 @@ void DrawBackgroundVariant(const BuiltinCall& call, RValue&) {
   DrawLaidOut(*graphics, graphics->BackgroundTexture(*background), 0, 0, call, 1, layout);
 }
 
-constexpr RImageLayout kPlain{};
-constexpr RImageLayout kExt{.scale = 2, .rotation = 4, .colour = 5, .alpha = 6};
-constexpr RImageLayout kStretched{.size = 2};
-constexpr RImageLayout kStretchedExt{.size = 2, .colour = 4, .alpha = 5};
-constexpr RImageLayout kPart{.part = 0, .position = 4};
-constexpr RImageLayout kPartExt{.part = 0, .position = 4, .scale = 6, .colour = 8, .alpha = 9};
-constexpr RImageLayout kGeneral{
-    .part = 0, .position = 4, .scale = 6, .rotation = 8, .corners = 9, .alpha = 13};
-constexpr RImageLayout kTiled{.tiled = true};
-constexpr RImageLayout kTiledExt{.scale = 2, .colour = 4, .alpha = 5, .tiled = true};
-
 constexpr BuiltinFunctionDef kDrawImageFunctions[] = {
-    {"draw_sprite", DrawSpriteVariant<kPlain>, 4},
-    {"draw_sprite_ext", DrawSpriteVariant<kExt>, 9},
-    {"draw_sprite_stretched", DrawSpriteVariant<kStretched>, 6},
-    {"draw_sprite_stretched_ext", DrawSpriteVariant<kStretchedExt>, 8},
-    {"draw_sprite_part", DrawSpriteVariant<kPart>, 8},
-    {"draw_sprite_part_ext", DrawSpriteVariant<kPartExt>, 12},
-    {"draw_sprite_general", DrawSpriteVariant<kGeneral>, 16},
-    {"draw_sprite_tiled", DrawSpriteVariant<kTiled>, 4},
-    {"draw_sprite_tiled_ext", DrawSpriteVariant<kTiledExt>, 8},
-    {"draw_background", DrawBackgroundVariant<kPlain>, 3},
-    {"draw_background_ext", DrawBackgroundVariant<kExt>, 8},
-    {"draw_background_stretched", DrawBackgroundVariant<kStretched>, 5},
-    {"draw_background_stretched_ext", DrawBackgroundVariant<kStretchedExt>, 7},
-    {"draw_background_part", DrawBackgroundVariant<kPart>, 7},
-    {"draw_background_part_ext", DrawBackgroundVariant<kPartExt>, 11},
-    {"draw_background_general", DrawBackgroundVariant<kGeneral>, 15},
-    {"draw_background_tiled", DrawBackgroundVariant<kTiled>, 3},
-    {"draw_background_tiled_ext", DrawBackgroundVariant<kTiledExt>, 7},
+    {"draw_sprite", DrawSpriteVariant<kImagePlain>, 4},
+    {"draw_sprite_ext", DrawSpriteVariant<kImageExt>, 9},
+    {"draw_sprite_stretched", DrawSpriteVariant<kImageStretched>, 6},
+    {"draw_sprite_stretched_ext", DrawSpriteVariant<kImageStretchedExt>, 8},
+    {"draw_sprite_part", DrawSpriteVariant<kImagePart>, 8},
+    {"draw_sprite_part_ext", DrawSpriteVariant<kImagePartExt>, 12},
+    {"draw_sprite_general", DrawSpriteVariant<kImageGeneral>, 16},
+    {"draw_sprite_tiled", DrawSpriteVariant<kImageTiled>, 4},
+    {"draw_sprite_tiled_ext", DrawSpriteVariant<kImageTiledExt>, 8},
+    {"draw_background", DrawBackgroundVariant<kImagePlain>, 3},
+    {"draw_background_ext", DrawBackgroundVariant<kImageExt>, 8},
+    {"draw_background_stretched", DrawBackgroundVariant<kImageStretched>, 5},
+    {"draw_background_stretched_ext", DrawBackgroundVariant<kImageStretchedExt>, 7},
+    {"draw_background_part", DrawBackgroundVariant<kImagePart>, 7},
+    {"draw_background_part_ext", DrawBackgroundVariant<kImagePartExt>, 11},
+    {"draw_background_general", DrawBackgroundVariant<kImageGeneral>, 15},
+    {"draw_background_tiled", DrawBackgroundVariant<kImageTiled>, 3},
+    {"draw_background_tiled_ext", DrawBackgroundVariant<kImageTiledExt>, 7},
 };
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "builtins/arguments.h"
+#include "builtins/draw_image_layout.h"
 #include "builtins/graphics_function_tables.h"
 #include "graphics/graphics_system.h"
-#include "graphics/image_drawing.h"
 #include "platform/paths.h"
 #include "runtime/game_runtime.h"
 #include "script/runtime_errors.h"
@@ -63,64 +63,13 @@ void SurfaceResetTarget(const BuiltinCall&, RValue& result) {
   SetReal(result, graphics && graphics->Surfaces().ResetTarget() ? 1 : 0);
 }
 
-// The draw_surface family: which arguments each variant takes, after the surface id.
-enum class EShape { Plain, Ext, Stretched, StretchedExt, Part, PartExt, General, Tiled, TiledExt };
-
-template <EShape Shape>
-void DrawSurface(const BuiltinCall& call, RValue&) {
+// The draw_surface family: the surface's picture laid out like a background's, origin (0, 0).
+template <RImageLayout layout>
+void DrawSurfaceVariant(const BuiltinCall& call, RValue&) {
   CGraphicsSystem* graphics = RunningGraphics();
   if (graphics == nullptr) return;
   const std::int32_t texture = SurfaceTexture(*graphics, call);
-  CGlDevice& device = graphics->Device();
-  RImageDraw draw;
-  if (texture < 0 || !WholeImage(device, texture, draw)) return;
-  const auto colourAlpha = [&](int colour, int alpha) {
-    draw.SetColour(IntArg(call, colour));
-    draw.alpha = RealArg(call, alpha);
-  };
-  int at = 1;  // the next argument
-  if constexpr (Shape == EShape::Part || Shape == EShape::PartExt || Shape == EShape::General) {
-    draw.left = RealArg(call, 1);
-    draw.top = RealArg(call, 2);
-    draw.width = RealArg(call, 3);
-    draw.height = RealArg(call, 4);
-    at = 5;
-  }
-  draw.x = RealArg(call, at);
-  draw.y = RealArg(call, at + 1);
-  at += 2;
-  if constexpr (Shape == EShape::Stretched || Shape == EShape::StretchedExt) {
-    const double width = RealArg(call, at), height = RealArg(call, at + 1);
-    if (width <= 0 || height <= 0) return;
-    draw.xscale = width / draw.width;
-    draw.yscale = height / draw.height;
-    if constexpr (Shape == EShape::StretchedExt) colourAlpha(at + 2, at + 3);
-  }
-  if constexpr (Shape == EShape::Ext || Shape == EShape::PartExt || Shape == EShape::General ||
-                Shape == EShape::TiledExt) {
-    draw.xscale = RealArg(call, at);
-    draw.yscale = RealArg(call, at + 1);
-    at += 2;
-  }
-  if constexpr (Shape == EShape::Ext || Shape == EShape::General) draw.angle = RealArg(call, at++);
-  if constexpr (Shape == EShape::Ext || Shape == EShape::PartExt || Shape == EShape::TiledExt) {
-    colourAlpha(at, at + 1);
-  }
-  if constexpr (Shape == EShape::General) {
-    for (std::size_t corner = 0; corner < 4; ++corner)
-      draw.colours[corner] = IntArg(call, at + static_cast<int>(corner));
-    draw.alpha = RealArg(call, at + 4);
-  }
-  if constexpr (Shape == EShape::Tiled || Shape == EShape::TiledExt) {
-    CGameRuntime* game = RunningGame();
-    const CRunRoom* room = game ? game->CurrentRoom() : nullptr;
-    if (room == nullptr) return;
-    DrawTiled(device, texture, draw,
-              {0, 0, static_cast<double>(room->room.width), static_cast<double>(room->room.height)},
-              true, true);
-  } else {
-    DrawImage(device, texture, draw);
-  }
+  if (texture >= 0) DrawLaidOut(*graphics, texture, 0, 0, call, 1, layout);
 }
 
 void SurfaceGetPixel(const BuiltinCall& call, RValue& result) {
@@ -220,15 +169,15 @@ constexpr BuiltinFunctionDef kSurfaceFunctions[] = {
     {"surface_get_texture", SurfaceGet<&CSurfaceTable::Texture>, 1},
     {"surface_set_target", SurfaceSetTarget, 1},
     {"surface_reset_target", SurfaceResetTarget, 0},
-    {"draw_surface", DrawSurface<EShape::Plain>, 3},
-    {"draw_surface_ext", DrawSurface<EShape::Ext>, 8},
-    {"draw_surface_stretched", DrawSurface<EShape::Stretched>, 5},
-    {"draw_surface_stretched_ext", DrawSurface<EShape::StretchedExt>, 7},
-    {"draw_surface_part", DrawSurface<EShape::Part>, 7},
-    {"draw_surface_part_ext", DrawSurface<EShape::PartExt>, 11},
-    {"draw_surface_general", DrawSurface<EShape::General>, 15},
-    {"draw_surface_tiled", DrawSurface<EShape::Tiled>, 3},
-    {"draw_surface_tiled_ext", DrawSurface<EShape::TiledExt>, 7},
+    {"draw_surface", DrawSurfaceVariant<kImagePlain>, 3},
+    {"draw_surface_ext", DrawSurfaceVariant<kImageExt>, 8},
+    {"draw_surface_stretched", DrawSurfaceVariant<kImageStretched>, 5},
+    {"draw_surface_stretched_ext", DrawSurfaceVariant<kImageStretchedExt>, 7},
+    {"draw_surface_part", DrawSurfaceVariant<kImagePart>, 7},
+    {"draw_surface_part_ext", DrawSurfaceVariant<kImagePartExt>, 11},
+    {"draw_surface_general", DrawSurfaceVariant<kImageGeneral>, 15},
+    {"draw_surface_tiled", DrawSurfaceVariant<kImageTiled>, 3},
+    {"draw_surface_tiled_ext", DrawSurfaceVariant<kImageTiledExt>, 7},
     {"surface_getpixel", SurfaceGetPixel, 3},
     {"surface_save", SurfaceSave<false>, 2},
     {"surface_save_part", SurfaceSave<true>, 6},
