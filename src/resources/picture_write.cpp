@@ -26,8 +26,9 @@ void PutChunk(Bytes& out, const char* type, std::span<const std::uint8_t> data) 
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
   uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(4));
-  // crc32_z takes the data's full length, however large.
-  crc = crc32_z(crc, data.data(), data.size());
+  // crc32_z takes the data's full length, however large. Not for empty data: an empty span's
+  // null pointer makes zlib start a new checksum (0) instead of carrying the type's on.
+  if (!data.empty()) crc = crc32_z(crc, data.data(), data.size());
   PutBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 

@@ -59,7 +59,10 @@ TEST(PictureWrite, PngLayoutIsRgbaWithOneDataChunk) {
   EXPECT_EQ(png[25], 6);  // RGBA
   EXPECT_EQ(png[28], 0);  // no interlace
   EXPECT_EQ(std::string(png.begin() + 37, png.begin() + 41), "IDAT");
-  EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+  // The end chunk, checksum included, is the same in every PNG file. Readers that stop at the
+  // pixels never look at it, but strict ones refuse the file when it is wrong.
+  const std::uint8_t end[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  EXPECT_TRUE(std::equal(end, end + 12, png.end() - 12));
 }
 
 TEST(PictureWrite, BitmapReadsBackAndFilesAppearWhole) {
