@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/audio_device.h"
+#include "platform/sdl_start.h"
 
 namespace vrun {
 
@@ -16,7 +17,7 @@ class CSdlAudioDevice : public IAudioDevice {
   ~CSdlAudioDevice() override { Close(); }
 
   bool Open(AudioRenderer render) override {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!StartSdlSubsystem(SDL_INIT_AUDIO)) return false;
     subsystem_ = true;
     render_ = std::move(render);
     SDL_AudioSpec wanted{};

@@ -12,6 +12,7 @@
 #include "platform/error_window.h"
 #include "platform/error_window_form.h"
 #include "platform/error_window_view.h"
+#include "platform/sdl_start.h"
 #include "platform/text_encoding.h"
 
 namespace vrun {
@@ -57,7 +58,7 @@ class ErrorDialog {
   // False when no window can be shown.
   bool Open() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+      if (!StartSdlSubsystem(SDL_INIT_VIDEO)) return false;
       videoStarted_ = true;
     }
     glWindow_ = SDL_GL_GetCurrentWindow();

@@ -5,6 +5,7 @@
 
 #include "platform/game_window_keys.h"
 #include "platform/gl_context.h"
+#include "platform/sdl_start.h"
 #include "platform/text_encoding.h"
 
 namespace vrun {
@@ -28,9 +29,7 @@ std::int32_t ButtonNumber(std::uint8_t sdlButton) {
 
 std::unique_ptr<IGameWindow> CreateSdlGameWindow(const CGameWindowOptions& options,
                                                  std::string& error) {
-  // Ctrl+C in a terminal should end the program as usual rather than become a close request.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartSdlSubsystem(SDL_INIT_VIDEO)) {
     error = SDL_GetError();
     return nullptr;
   }

@@ -6,6 +6,8 @@
 
 #include "platform/joystick.h"
 
+#include "platform/sdl_start.h"
+
 namespace vrun {
 
 namespace {
@@ -28,7 +30,7 @@ bool QueryJoystick(int joystick, CJoystickState& state) {
   OpenJoysticks& open = Joysticks();
   if (open.failed) return false;
   if (!open.started) {
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+    if (!StartSdlSubsystem(SDL_INIT_JOYSTICK)) {
       open.failed = true;
       return false;
     }

@@ -10,6 +10,8 @@
 
 #include "platform/loading_window.h"
 
+#include "platform/sdl_start.h"
+
 namespace vrun {
 
 namespace {
@@ -68,7 +70,7 @@ class SdlLoadingWindow final : public ILoadingWindow {
  private:
   bool StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-    videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    videoStarted_ = StartSdlSubsystem(SDL_INIT_VIDEO);
     return videoStarted_;
   }
 
