@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/sdl_start.h"
 #include "platform/text_encoding.h"
 
 namespace vrun {
@@ -67,7 +68,7 @@ std::unique_ptr<CGlContext> CGlContext::CreateHidden(std::int32_t width, std::in
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartSdlSubsystem(SDL_INIT_VIDEO)) {
     error = std::string("no video: ") + SDL_GetError();
     return nullptr;
   }
@@ -118,8 +119,30 @@ void CGlContext::DrawableSize(std::int32_t& width, std::int32_t& height) const {
   height = h;
 }
 
+CGlContext::CGlContext(SDL_Window* window, void* context, bool ownsWindow)
+    : window_(window), context_(context), ownsWindow_(ownsWindow) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  requestedWidth_ = w;
+  requestedHeight_ = h;
+}
+
 void CGlContext::SetClientSize(std::int32_t width, std::int32_t height) {
-  SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+  width = std::max(1, width);
+  height = std::max(1, height);
+  int currentWidth = 0, currentHeight = 0;
+  SDL_GetWindowSize(window_, &currentWidth, &currentHeight);
+  const bool managerSized =
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_FULLSCREEN)) == 0 &&
+      (currentWidth != requestedWidth_ || currentHeight != requestedHeight_);
+  requestedWidth_ = width;
+  requestedHeight_ = height;
+  // Tiling and kiosk window managers size even fixed-size windows themselves and ignore a
+  // request to change it. SDL then reports the size it asked for, not the one the window has,
+  // and the picture would be laid out for a window that does not exist. The size the manager
+  // chose is kept instead; the picture is centred in it in the window colour.
+  if (managerSized || (currentWidth == width && currentHeight == height)) return;
+  SDL_SetWindowSize(window_, width, height);
 }
 
 void CGlContext::ScreenSize(std::int32_t& width, std::int32_t& height) const {

@@ -41,7 +41,8 @@ class CGlContext {
   bool SetSynchronization(bool wait);
   // The window's drawable size in pixels (the client area).
   void DrawableSize(std::int32_t& width, std::int32_t& height) const;
-  // Resizes the window's client area (sizes below 1 count as 1).
+  // Resizes the window's client area (sizes below 1 count as 1). A fixed-size window that the
+  // window manager has given a size of its own keeps that size.
   void SetClientSize(std::int32_t width, std::int32_t height);
   // The size of the screen the window is on; 1024 × 768 when it cannot be read (offscreen).
   void ScreenSize(std::int32_t& width, std::int32_t& height) const;
@@ -80,14 +81,15 @@ class CGlContext {
   // A window of the game's own, not the hidden one made for headless runs and tests.
   bool Shown() const { return !ownsWindow_; }
 
-  CGlContext(SDL_Window* window, void* context, bool ownsWindow)
-      : window_(window), context_(context), ownsWindow_(ownsWindow) {}
+  CGlContext(SDL_Window* window, void* context, bool ownsWindow);
 
   SDL_Window* window_;
   void* context_;  // SDL_GLContext
   bool ownsWindow_;
   RWindowSettings settings_;
   std::int32_t storedX_ = 0, storedY_ = 0;  // the position of a hidden window
+  // The client size last asked for (at creation or by SetClientSize).
+  std::int32_t requestedWidth_ = 0, requestedHeight_ = 0;
 };
 
 }  // namespace vrun

@@ -1,7 +1,8 @@
-// vrun in a real window under a display server (Xvfb with a small window manager): the region
-// is shown at the scale the game's settings ask for, pixel for pixel what the headless run
-// draws, each pixel doubled; F4 then fills the screen, the region centred at the same scale in
-// the window colour. Skipped where xvfb-run or the window manager is not installed.
+// vrun in a real window under a display server (Xvfb with a small window manager that sizes
+// every window itself): the region is shown centred at the scale the game's settings ask for,
+// pixel for pixel what the headless run draws, each pixel doubled; F4 then fills the screen,
+// the region centred at the same scale in the window colour. Skipped where xvfb-run or the
+// window manager is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,12 +69,16 @@ TEST(RealWindowSdl, TheRegionIsShownAtTheScaleOfTheSettings) {
   const auto headless = ReadPicture(games / "room_drawing" / "step40.png");
   fs::remove_all(work);
   ASSERT_TRUE(window && headless);
-  ASSERT_EQ(window->Width(), 2 * headless->Width());
-  ASSERT_EQ(window->Height(), 2 * headless->Height());
+  // The window manager sizes the window itself (it fills the screen but for its own edges);
+  // the picture stands centred in it at twice its size, each pixel doubled.
+  ASSERT_GE(window->Width(), 2 * headless->Width());
+  ASSERT_GE(window->Height(), 2 * headless->Height());
+  const std::int32_t left = (window->Width() - 2 * headless->Width()) / 2;
+  const std::int32_t top = (window->Height() - 2 * headless->Height()) / 2;
   int differing = 0;
-  for (std::int32_t y = 0; y < window->Height(); ++y) {
-    for (std::int32_t x = 0; x < window->Width(); ++x) {
-      if (!(window->Pixel(x, y) == headless->Pixel(x / 2, y / 2))) ++differing;
+  for (std::int32_t y = 0; y < 2 * headless->Height(); ++y) {
+    for (std::int32_t x = 0; x < 2 * headless->Width(); ++x) {
+      if (!(window->Pixel(left + x, top + y) == headless->Pixel(x / 2, y / 2))) ++differing;
     }
   }
   EXPECT_EQ(differing, 0);
