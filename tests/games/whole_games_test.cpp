@@ -1,7 +1,8 @@
 // Whole games: every folder under tests/games/ is a project that vpack packs and vrun runs
 // headless; what vrun prints must match the folder's expected files exactly.
 //
-// A folder holds the project (game.json and the rest) and:
+// A folder holds the project (game.json and the rest), or names a project elsewhere in the
+// source tree in project.txt (its first line, relative to the source folder), and:
 //   options.txt          vrun's options besides --headless and the game (e.g. --frames 5)
 //   input.txt            optional; passed as --input
 //   expected.txt         standard output
@@ -35,7 +36,8 @@ fs::path GamesFolder() {
 std::vector<std::string> GameNames() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(GamesFolder())) {
-    if (entry.is_directory() && fs::exists(entry.path() / "game.json")) {
+    if (entry.is_directory() &&
+        (fs::exists(entry.path() / "game.json") || fs::exists(entry.path() / "project.txt"))) {
       names.push_back(entry.path().filename().string());
     }
   }
@@ -102,14 +104,20 @@ std::string CompareScreenshot(const fs::path& written, const fs::path& expected)
   return "";
 }
 
+// The project a test folder plays: the folder itself, or the one its project.txt names.
+fs::path ProjectFolder(const fs::path& folder) {
+  const std::string named = FirstLine(folder / "project.txt");
+  return named.empty() ? folder : fs::path(VRUN_SOURCE_DIR) / named;
+}
+
 class WholeGame : public testing::TestWithParam<std::string> {};
 
 TEST_P(WholeGame, PrintsWhatIsExpected) {
   const fs::path folder = GamesFolder() / GetParam();
   const fs::path packed = fs::temp_directory_path() / ("vrun-whole-game-" + GetParam() + ".vgame");
-  const test::ProgramResult pack =
-      test::RunProgram(std::string(VPACK_BINARY) + " build " + test::Quote(folder.string()) +
-                       " -o " + test::Quote(packed.string()));
+  const test::ProgramResult pack = test::RunProgram(
+      std::string(VPACK_BINARY) + " build " + test::Quote(ProjectFolder(folder).string()) +
+      " -o " + test::Quote(packed.string()));
   ASSERT_EQ(pack.exitStatus, 0) << pack.standardError;
 
   // A game that never ends must not hold up the whole suite.
