@@ -2,8 +2,9 @@
 // mixed for a stretch of audio; prints the seconds of audio mixed per second of processor
 // time (goal: at least 100), beside the same mix without effects as this run's reference.
 //
-//   bench_mixer [--voices N] [--seconds S] [--effects BITS] [--runs R]
-//       defaults: 64 voices, 10 s of audio, echo + equalizer + compressor (2 | 64 | 32), 3 runs
+//   bench_mixer [--voices N] [--seconds S] [--effects BITS] [--runs R] [--equalizer-gain DB]
+//       defaults: 64 voices, 10 s of audio, echo + equalizer + compressor (2 | 64 | 32), 3 runs,
+//       the equalizer at its default 0 dB (where it passes the sound unchanged)
 #include <time.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ struct Options {
   double seconds = 10;
   int effects = kEffectEcho | kEffectEqualizer | kEffectCompressor;
   int runs = 3;
+  double equalizerGain = 0;
 };
 
 double CpuSeconds() {
@@ -49,10 +51,14 @@ SharedAudio Tone(int voice) {
 
 // Seconds of audio mixed per processor second.
 double Measure(const Options& options, int effects) {
+  EqualizerParams equalizer;
+  equalizer.gain = options.equalizerGain;
   CMixer mixer;
   for (int v = 0; v < options.voices; ++v) {
     const int channel = mixer.AddChannel(Tone(v), false, false);
     mixer.Channel(channel)->effects.Set(effects);
+    if (CEffect* unit = mixer.Channel(channel)->effects.Find(kEffectEqualizer))
+      SetEqualizerParams(*unit, equalizer);
     mixer.Channel(channel)->panMb = (v % 21 - 10) * 500.0;
     mixer.Play(channel, true);
   }
@@ -79,6 +85,7 @@ Options Parse(int argc, char** argv) {
     if (name == "--seconds") options.seconds = std::max(0.1, std::atof(value));
     if (name == "--effects") options.effects = std::atoi(value);
     if (name == "--runs") options.runs = std::max(1, std::atoi(value));
+    if (name == "--equalizer-gain") options.equalizerGain = std::atof(value);
   }
   return options;
 }
@@ -94,8 +101,9 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   using namespace vrun;
   const Options options = Parse(argc, argv);
-  std::printf("%d voices, %.1f s of audio, effects %d, %d runs\n", options.voices, options.seconds,
-              options.effects, options.runs);
+  std::printf("%d voices, %.1f s of audio, effects %d, %d runs, equalizer gain %.1f dB\n",
+              options.voices, options.seconds, options.effects, options.runs,
+              options.equalizerGain);
   std::vector<double> withEffects;
   std::vector<double> plain;
   for (int run = 0; run < options.runs; ++run) {

@@ -1,5 +1,5 @@
-// The effects that shape level and tone: gargle (amplitude modulation), compressor, the
-// peaking equalizer and the distortion; and the factory and setters of every effect.
+// The effects that shape level and tone: gargle (amplitude modulation), the peaking equalizer
+// and the distortion; and the factory and setters of every effect.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -7,22 +7,6 @@
 #include "sound/effect_units.h"
 
 namespace vrun {
-
-namespace {
-
-constexpr double kMaxPredelayMs = 4;
-constexpr double kSilenceDb = -120;
-
-double GainToDecibels(double gain) {
-  return gain > 0 ? 20 * std::log10(gain) : kSilenceDb;
-}
-
-// The coefficient of a one-pole follower that covers most of the way in `milliseconds`.
-double FollowerCoefficient(double milliseconds) {
-  return std::exp(-1.0 / (milliseconds / 1000 * kEffectRate));
-}
-
-}  // namespace
 
 void CGargle::SetParams(const GargleParams& params) {
   params_.rate = ClampParam(params.rate, 1, 1000);
@@ -42,57 +26,11 @@ void CGargle::Process(float* interleaved, int frames) {
   }
 }
 
-CCompressor::CCompressor() : CEffect(kEffectCompressor) {
-  for (auto& line : lines_)
-    line.Resize(static_cast<std::size_t>(kMaxPredelayMs * kEffectRate / 1000) + 4);
-}
-
-void CCompressor::SetParams(const CompressorParams& params) {
-  params_.gain = ClampParam(params.gain, -60.0, 60.0);
-  params_.attack = ClampParam(params.attack, 0.01, 500.0);
-  params_.release = ClampParam(params.release, 50.0, 3000.0);
-  params_.threshold = ClampParam(params.threshold, -60.0, 0.0);
-  params_.ratio = ClampParam(params.ratio, 1.0, 100.0);
-  params_.predelay = ClampParam(params.predelay, 0.0, kMaxPredelayMs);
-}
-
-void CCompressor::Process(float* interleaved, int frames) {
-  // The gain follows the envelope closely enough when it is worked out every few samples and
-  // moved in a straight line between; the logarithms are the costly part.
-  constexpr int kGainStep = 16;
-  const double attack = FollowerCoefficient(params_.attack);
-  const double release = FollowerCoefficient(params_.release);
-  const std::size_t delay =
-      lines_[0].WholeDelay(1 + std::round(params_.predelay * kEffectRate / 1000));
-  const double slope = 1 - 1 / params_.ratio;
-  for (int start = 0; start < frames; start += kGainStep) {
-    const int end = std::min(frames, start + kGainStep);
-    // The level is taken before the delay, so the gain is ready when the sound arrives.
-    for (int i = start; i < end; ++i) {
-      const double peak = std::max(std::abs(interleaved[2 * i]), std::abs(interleaved[2 * i + 1]));
-      const double coefficient = peak > envelope_ ? attack : release;
-      envelope_ = peak + (envelope_ - peak) * coefficient;
-    }
-    const double over = GainToDecibels(envelope_) - params_.threshold;
-    const double reduction = over > 0 ? -over * slope : 0;
-    const double target = std::pow(10.0, (reduction + params_.gain) / 20);
-    const double step = (target - gain_) / (end - start);
-    for (int i = start; i < end; ++i) {
-      gain_ += step;
-      float& left = interleaved[2 * i];
-      float& right = interleaved[2 * i + 1];
-      lines_[0].Push(left);
-      lines_[1].Push(right);
-      left = static_cast<float>(lines_[0].ReadAt(delay) * gain_);
-      right = static_cast<float>(lines_[1].ReadAt(delay) * gain_);
-    }
-  }
-}
-
 void CEqualizer::SetParams(const EqualizerParams& params) {
   params_.center = ClampParam(params.center, 80.0, 16000.0);
   params_.bandwidth = ClampParam(params.bandwidth, 1.0, 36.0);
   params_.gain = ClampParam(params.gain, -15.0, 15.0);
+  flat_ = params_.gain == 0;
   // A peaking filter with the bandwidth in octaves.
   const double a = std::pow(10.0, params_.gain / 40);
   const double w0 = 2 * std::numbers::pi * params_.center / kEffectRate;
@@ -107,14 +45,46 @@ void CEqualizer::SetParams(const EqualizerParams& params) {
 }
 
 void CEqualizer::Process(float* interleaved, int frames) {
-  for (int i = 0; i < frames; ++i) {
-    for (int c = 0; c < 2; ++c) {
-      auto& s = state_[c];
-      const double x = interleaved[2 * i + c];
-      const double y = b0_ * x + b1_ * s[0] + b2_ * s[1] - a1_ * s[2] - a2_ * s[3];
-      s = {x, s[0], y, s[2]};
-      interleaved[2 * i + c] = static_cast<float>(y);
-    }
+  if (frames <= 0) return;
+  if (flat_) {
+    // Its output is its input; the state still follows, for when the gain changes.
+    const Double2 last{interleaved[2 * frames - 2], interleaved[2 * frames - 1]};
+    const Double2 before =
+        frames >= 2 ? Double2{interleaved[2 * frames - 4], interleaved[2 * frames - 3]} : x1_;
+    x1_ = y1_ = last;
+    x2_ = y2_ = before;
+    return;
+  }
+  // Both sides at once, two frames a turn: the second frame's output is written out in terms
+  // of the outputs before the pair, so each turn waits on the previous one only once.
+  const double twoBack1 = a1_ * a1_ - a2_;
+  const double twoBack2 = a1_ * a2_;
+  int i = 0;
+  for (; i + 2 <= frames; i += 2) {
+    const Double2 x{interleaved[2 * i], interleaved[2 * i + 1]};
+    const Double2 next{interleaved[2 * i + 2], interleaved[2 * i + 3]};
+    const Double2 fed = b0_ * x + b1_ * x1_ + b2_ * x2_;
+    const Double2 nextFed = b0_ * next + b1_ * x + b2_ * x1_;
+    const Double2 y = (fed - a2_ * y2_) - a1_ * y1_;
+    const Double2 nextY = (nextFed - a1_ * fed + twoBack2 * y2_) + twoBack1 * y1_;
+    x2_ = x;
+    x1_ = next;
+    y2_ = y;
+    y1_ = nextY;
+    interleaved[2 * i] = static_cast<float>(y[0]);
+    interleaved[2 * i + 1] = static_cast<float>(y[1]);
+    interleaved[2 * i + 2] = static_cast<float>(nextY[0]);
+    interleaved[2 * i + 3] = static_cast<float>(nextY[1]);
+  }
+  for (; i < frames; ++i) {
+    const Double2 x{interleaved[2 * i], interleaved[2 * i + 1]};
+    const Double2 y = (b0_ * x + b1_ * x1_ + b2_ * x2_ - a2_ * y2_) - a1_ * y1_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    interleaved[2 * i] = static_cast<float>(y[0]);
+    interleaved[2 * i + 1] = static_cast<float>(y[1]);
   }
 }
 

@@ -63,26 +63,55 @@ void CReverb::Configure() {
 void CReverb::Process(float* interleaved, int frames) {
   const auto input = static_cast<float>(DecibelsToGain(params_.inputGain));
   const auto mix = static_cast<float>(DecibelsToGain(params_.mix));
-  for (int i = 0; i < frames; ++i) {
-    for (int c = 0; c < 2; ++c) {
-      float& sample = interleaved[2 * i + c];
-      const float in = sample * input;
-      float tail = 0;
-      for (Comb& comb : combs_[c]) {
-        const float out = comb.buffer[comb.index];
-        comb.filtered = out * (1 - damping_) + comb.filtered * damping_;
-        comb.buffer[comb.index] = in * kCombInputScale + comb.filtered * comb.feedback;
-        if (++comb.index == comb.buffer.size()) comb.index = 0;
-        tail += out;
+  const Float4 keep = Splat4(damping_);
+  const Float4 take = Splat4(1 - damping_);
+  // Each side on its own, its four combs side by side in one vector; in runs of frames within
+  // which no comb or all-pass comes round to its start.
+  for (int c = 0; c < 2; ++c) {
+    auto& combs = combs_[c];
+    auto& passes = allPasses_[c];
+    Float4 filtered{combs[0].filtered, combs[1].filtered, combs[2].filtered, combs[3].filtered};
+    const Float4 feedback{combs[0].feedback, combs[1].feedback, combs[2].feedback,
+                          combs[3].feedback};
+    for (int done = 0; done < frames;) {
+      std::size_t run = static_cast<std::size_t>(frames - done);
+      for (const Comb& comb : combs)
+        run = std::min(run, comb.buffer.size() - comb.index);
+      for (const AllPass& pass : passes)
+        run = std::min(run, pass.buffer.size() - pass.index);
+      float* comb0 = combs[0].buffer.data() + combs[0].index;
+      float* comb1 = combs[1].buffer.data() + combs[1].index;
+      float* comb2 = combs[2].buffer.data() + combs[2].index;
+      float* comb3 = combs[3].buffer.data() + combs[3].index;
+      float* pass0 = passes[0].buffer.data() + passes[0].index;
+      float* pass1 = passes[1].buffer.data() + passes[1].index;
+      float* samples = interleaved + 2 * done + c;
+      for (std::size_t i = 0; i < run; ++i) {
+        const float in = samples[2 * i] * input;
+        const Float4 out{comb0[i], comb1[i], comb2[i], comb3[i]};
+        filtered = out * take + filtered * keep;
+        const Float4 next = in * kCombInputScale + filtered * feedback;
+        comb0[i] = next[0];
+        comb1[i] = next[1];
+        comb2[i] = next[2];
+        comb3[i] = next[3];
+        float tail = out[0] + out[1] + out[2] + out[3];
+        const float delayed0 = pass0[i];
+        pass0[i] = tail + delayed0 * kAllPassFeedback;
+        tail = delayed0 - tail;
+        const float delayed1 = pass1[i];
+        pass1[i] = tail + delayed1 * kAllPassFeedback;
+        tail = delayed1 - tail;
+        samples[2 * i] = in + tail * mix;
       }
-      for (AllPass& pass : allPasses_[c]) {
-        const float delayed = pass.buffer[pass.index];
-        pass.buffer[pass.index] = tail + delayed * kAllPassFeedback;
-        if (++pass.index == pass.buffer.size()) pass.index = 0;
-        tail = delayed - tail;
-      }
-      sample = in + tail * mix;
+      for (Comb& comb : combs)
+        comb.index = comb.index + run == comb.buffer.size() ? 0 : comb.index + run;
+      for (AllPass& pass : passes)
+        pass.index = pass.index + run == pass.buffer.size() ? 0 : pass.index + run;
+      done += static_cast<int>(run);
     }
+    for (std::size_t k = 0; k < 4; ++k)
+      combs[k].filtered = filtered[k];
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sound/sample_vectors.h"
+
 namespace vrun {
 
 namespace {
@@ -18,47 +20,116 @@ void PanGains(double panMb, double& left, double& right) {
   right = pan < 0 ? MillibelsToGain(pan) : 1;
 }
 
-// Adds one voice into `mix` at `rate` frames of audio per output frame; false when it ended.
+// Puts one voice into `mix` at `rate` frames of audio per output frame, adding to what is there
+// or, with kCopy, in its place (the frames after a voice that ended are then cleared); false
+// when it ended.
+template <bool kCopy>
 bool MixVoice(const CDecodedAudio& audio, CVoice& voice, double rate, float* mix, int frames) {
   const std::int64_t length = audio.Frames();
-  if (length <= 0) return false;
   const float* data = audio.samples.data();
   int i = 0;
-  // At the mixer's own rate a voice reads whole frames: a plain copy-and-add.
+  const auto put = [mix](int at, float left, float right) {
+    if constexpr (kCopy) {
+      mix[2 * at] = left;
+      mix[2 * at + 1] = right;
+    } else {
+      mix[2 * at] += left;
+      mix[2 * at + 1] += right;
+    }
+  };
+  const auto ended = [&] {
+    if constexpr (kCopy) std::fill(mix + 2 * i, mix + 2 * frames, 0.0f);
+    return false;
+  };
+  if (length <= 0) return ended();
+  // At the mixer's own rate a voice reads whole frames: a plain copy or add.
   if (rate == 1.0 && voice.position == std::floor(voice.position)) {
     while (i < frames) {
       if (voice.position >= static_cast<double>(length)) {
-        if (!voice.loop) return false;
+        if (!voice.loop) return ended();
         voice.position = 0;
       }
       const auto from = static_cast<std::int64_t>(voice.position);
       const int count = static_cast<int>(std::min<std::int64_t>(frames - i, length - from));
-      const float* source = data + from * 2;
-      float* target = mix + static_cast<std::ptrdiff_t>(i) * 2;
-      for (int k = 0; k < count * 2; ++k)
-        target[k] += source[k];
+      MixSamples<kCopy>(mix + static_cast<std::ptrdiff_t>(i) * 2, data + from * 2,
+                        static_cast<std::size_t>(count) * 2, static_cast<std::size_t>(frames) * 2);
       i += count;
       voice.position += count;
     }
     return voice.loop || voice.position < static_cast<double>(length);
   }
-  for (; i < frames; ++i) {
-    if (voice.position >= static_cast<double>(length)) {
-      if (!voice.loop) return false;
-      voice.position = std::fmod(voice.position, static_cast<double>(length));
+  // Frames before this position have both neighbours inside the audio.
+  const auto lastWhole = static_cast<double>(length - 1);
+  while (i < frames) {
+    for (; i < frames && voice.position < lastWhole; ++i) {
+      const auto whole = static_cast<std::int64_t>(voice.position);
+      const auto fraction = static_cast<float>(voice.position - static_cast<double>(whole));
+      const float* a = data + whole * 2;
+      put(i, a[0] + (a[2] - a[0]) * fraction, a[1] + (a[3] - a[1]) * fraction);
+      voice.position += rate;
     }
-    const auto whole = static_cast<std::int64_t>(voice.position);
-    const auto fraction = static_cast<float>(voice.position - static_cast<double>(whole));
-    // Past the last frame a looping voice reads its first, a single one reads silence.
-    const std::int64_t next = whole + 1 < length ? whole + 1 : (voice.loop ? 0 : -1);
-    const float* a = data + whole * 2;
-    const float nextLeft = next >= 0 ? data[next * 2] : 0.0f;
-    const float nextRight = next >= 0 ? data[next * 2 + 1] : 0.0f;
-    mix[2 * i] += a[0] + (nextLeft - a[0]) * fraction;
-    mix[2 * i + 1] += a[1] + (nextRight - a[1]) * fraction;
+    if (i == frames) break;
+    if (voice.position >= static_cast<double>(length)) {
+      if (!voice.loop) return ended();
+      voice.position = std::fmod(voice.position, static_cast<double>(length));
+      continue;
+    }
+    // The last frame: a looping voice leans towards its first, a single one towards silence.
+    const auto fraction = static_cast<float>(voice.position - lastWhole);
+    const float* a = data + (length - 1) * 2;
+    const float nextLeft = voice.loop ? data[0] : 0.0f;
+    const float nextRight = voice.loop ? data[1] : 0.0f;
+    put(i, a[0] + (nextLeft - a[0]) * fraction, a[1] + (nextRight - a[1]) * fraction);
     voice.position += rate;
+    ++i;
   }
   return voice.loop || voice.position < static_cast<double>(length);
+}
+
+// Moves a voice on without hearing it; false when it ended.
+bool AdvanceVoice(const CDecodedAudio& audio, CVoice& voice, double rate, int frames) {
+  const auto length = static_cast<double>(audio.Frames());
+  if (length <= 0) return false;
+  voice.position += rate * frames;
+  if (voice.position < length) return true;
+  if (!voice.loop) return false;
+  voice.position = std::fmod(voice.position, length);
+  return true;
+}
+
+// Adds `mixed` into `out` with per-side gains, the volume moving in a straight line from
+// `startGain` to `endGain` across the frames.
+void AddWithGains(const float* mixed, float* out, int frames, float leftGain, float rightGain,
+                  float startGain, float endGain, bool mono) {
+  const float gainStep = (endGain - startGain) / static_cast<float>(frames);
+  int i = 0;
+  if (!mono && startGain == endGain) {
+    // A steady volume: one gain per side for the whole block.
+    const Float4 gains{leftGain * startGain, rightGain * startGain, leftGain * startGain,
+                       rightGain * startGain};
+    for (; i + 2 <= frames; i += 2)
+      Store4(out + 2 * i, Load4(out + 2 * i) + Load4(mixed + 2 * i) * gains);
+  } else if (!mono) {
+    const Float4 sides{leftGain, rightGain, leftGain, rightGain};
+    const Float4 start = Splat4(startGain);
+    const Float4 step = Splat4(gainStep);
+    // Two frames at a time: the volumes of frames i + 1 and i + 2.
+    Float4 along{1, 1, 2, 2};
+    for (; i + 2 <= frames; i += 2) {
+      const Float4 gain = (start + step * along) * sides;
+      Store4(out + 2 * i, Load4(out + 2 * i) + Load4(mixed + 2 * i) * gain);
+      along += 2;
+    }
+  }
+  for (; i < frames; ++i) {
+    const float gain = startGain + gainStep * static_cast<float>(i + 1);
+    float l = mixed[2 * i];
+    float r = mixed[2 * i + 1];
+    // 3D sounds are heard from one point: both sides are summed before they are placed.
+    if (mono) l = r = 0.5f * (l + r);
+    out[2 * i] += l * leftGain * gain;
+    out[2 * i + 1] += r * rightGain * gain;
+  }
 }
 
 }  // namespace
@@ -155,61 +226,73 @@ void CMixer::Render(float* out, int frames) {
 void CMixer::RenderChannel(CMixChannel& channel, float* out, int frames) {
   const bool effects = !channel.effects.Empty();
   if (!channel.Playing() && (!effects || channel.tailFrames <= 0)) return;
-  scratch_.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
   CSpatialGains spatial;
   if (channel.spatial) spatial = ComputeSpatialGains(channel.placement);
-  if (channel.audio) {
-    double rate = channel.audio->sampleRate / static_cast<double>(kMixSampleRate);
-    if (channel.audio->midi) rate *= tempo_;
-    if (channel.spatial) rate *= spatial.rate;
-    auto& voices = channel.voices;
-    voices.erase(std::remove_if(voices.begin(), voices.end(),
-                                [&](CVoice& voice) {
-                                  return !MixVoice(*channel.audio, voice, rate, scratch_.data(),
-                                                   frames);
-                                }),
-                 voices.end());
-  } else {
-    channel.voices.clear();
-  }
-  if (effects) {
-    channel.tailFrames = channel.Playing() ? kEffectTailFrames : channel.tailFrames - frames;
-    channel.effects.Process(scratch_.data(), frames);
-  }
-
   double left = 1;
   double right = 1;
   if (channel.spatial) {
     left = spatial.left;
     right = spatial.right;
   } else {
-    PanGains(channel.panMb, left, right);
+    if (channel.panMb != channel.gainsOfPanMb) {
+      PanGains(channel.panMb, channel.panLeft, channel.panRight);
+      channel.gainsOfPanMb = channel.panMb;
+    }
+    left = channel.panLeft;
+    right = channel.panRight;
   }
   // The volume moves along its fade within the block; the gain between the block's ends is
   // interpolated, close enough to the decibel ramp over a few milliseconds.
-  const double startGain = MillibelsToGain(channel.volumeMb);
+  if (channel.volumeMb != channel.gainOfMb) {
+    channel.volumeGain = MillibelsToGain(channel.volumeMb);
+    channel.gainOfMb = channel.volumeMb;
+  }
+  const double startGain = channel.volumeGain;
   if (channel.rampFrames > 0) {
     const std::int64_t step = std::min<std::int64_t>(frames, channel.rampFrames);
     channel.volumeMb += channel.rampPerFrame * static_cast<double>(step);
     channel.rampFrames -= step;
     if (channel.rampFrames == 0) channel.volumeMb = channel.targetMb;
+    channel.volumeGain = MillibelsToGain(channel.volumeMb);
+    channel.gainOfMb = channel.volumeMb;
   }
-  const double endGain = MillibelsToGain(channel.volumeMb);
-  // 3D sounds are heard from one point: both sides are summed before they are placed.
-  const bool mono = channel.spatial;
-  const auto gainStep = static_cast<float>((endGain - startGain) / frames);
-  auto gain = static_cast<float>(startGain);
-  const auto leftGain = static_cast<float>(left);
-  const auto rightGain = static_cast<float>(right);
-  const float* mixed = scratch_.data();
-  for (int i = 0; i < frames; ++i) {
-    gain += gainStep;
-    float l = mixed[2 * i];
-    float r = mixed[2 * i + 1];
-    if (mono) l = r = 0.5f * (l + r);
-    out[2 * i] += l * leftGain * gain;
-    out[2 * i + 1] += r * rightGain * gain;
+  const double endGain = channel.volumeGain;
+  // Unheard voices without effects move on without being mixed; with effects they still feed
+  // the effects, whose echoes may be heard once the volume rises.
+  const bool heard = (left > 0 || right > 0) && (startGain > 0 || endGain > 0);
+
+  scratch_.resize(static_cast<std::size_t>(frames) * 2);
+  float* mixed = scratch_.data();
+  // The first voice is copied in, the others added.
+  bool empty = true;
+  if (channel.audio) {
+    double rate = channel.audio->sampleRate / static_cast<double>(kMixSampleRate);
+    if (channel.audio->midi) rate *= tempo_;
+    if (channel.spatial) rate *= spatial.rate;
+    const CDecodedAudio& audio = *channel.audio;
+    auto& voices = channel.voices;
+    voices.erase(std::remove_if(voices.begin(), voices.end(),
+                                [&](CVoice& voice) {
+                                  if (!heard && !effects)
+                                    return !AdvanceVoice(audio, voice, rate, frames);
+                                  const bool first = empty;
+                                  empty = false;
+                                  return first
+                                             ? !MixVoice<true>(audio, voice, rate, mixed, frames)
+                                             : !MixVoice<false>(audio, voice, rate, mixed, frames);
+                                }),
+                 voices.end());
+  } else {
+    channel.voices.clear();
   }
+  if (empty) std::fill(mixed, mixed + 2 * frames, 0.0f);
+  if (effects) {
+    channel.tailFrames = channel.Playing() ? kEffectTailFrames : channel.tailFrames - frames;
+    channel.effects.Process(mixed, frames);
+  }
+  if (!heard) return;
+  AddWithGains(mixed, out, frames, static_cast<float>(left), static_cast<float>(right),
+               static_cast<float>(startGain), static_cast<float>(endGain), channel.spatial);
 }
 
 }  // namespace vrun

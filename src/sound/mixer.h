@@ -42,6 +42,14 @@ struct CMixChannel {
   // Frames the effects still run after the last voice ended, for echoes and reverberation.
   std::int64_t tailFrames = 0;
 
+  // The gains last worked out from volumeMb and panMb, kept while those stay: a power per
+  // channel and block is a noticeable share of mixing many voices.
+  double gainOfMb = 0;
+  double volumeGain = 1;
+  double gainsOfPanMb = 0;
+  double panLeft = 1;
+  double panRight = 1;
+
   bool Playing() const { return !voices.empty(); }
   void SetVolume(double millibels);
   // Reaches `millibels` over `frames` output frames (at once when frames <= 0).

@@ -89,6 +89,29 @@ TEST(SoundEffects, CompressorLowersLoudSoundsAndLeavesQuietOnes) {
   EXPECT_NEAR(pressedOut / loudIn, std::pow(10.0, (-19.8 + 12) / 20), 0.12);
 }
 
+TEST(SoundEffects, TheCompressorHoldsTheSoundBackByItsPredelay) {
+  // A click under the threshold passes at its own level, predelay later; placed where the
+  // compressor's waiting ring comes round, in blocks of awkward sizes.
+  for (const double predelay : {0.0, 1.0, 4.0}) {
+    SCOPED_TRACE(::testing::Message() << "predelay " << predelay);
+    auto compressor = MakeEffect(kEffectCompressor);
+    SetCompressorParams(*compressor, {0, 10, 200, -20, 3, predelay});
+    std::vector<float> signal(2 * 3000, 0.0f);
+    const std::size_t click = 500;
+    signal[2 * click] = 0.05f;
+    signal[2 * click + 1] = -0.05f;
+    for (int at = 0; at < 3000; at += 333)
+      compressor->Process(signal.data() + 2 * at, std::min(333, 3000 - at));
+    const auto delay = static_cast<std::size_t>(std::lround(predelay * 44.1));
+    EXPECT_FLOAT_EQ(signal[2 * (click + delay)], 0.05f);
+    EXPECT_FLOAT_EQ(signal[2 * (click + delay) + 1], -0.05f);
+    double elsewhere = 0;
+    for (std::size_t i = 0; i < signal.size() / 2; ++i)
+      if (i != click + delay) elsewhere += std::abs(signal[2 * i]) + std::abs(signal[2 * i + 1]);
+    EXPECT_EQ(elsewhere, 0);
+  }
+}
+
 TEST(SoundEffects, EveryOtherEffectChangesAToneAndStaysFinite) {
   const EffectBit bits[] = {kEffectChorus,
                             kEffectFlanger,

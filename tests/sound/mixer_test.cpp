@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "sound/mixer.h"
 #include "sound/sound_system.h"
 #include "sound/sound_test_audio.h"
 
@@ -155,6 +158,42 @@ TEST(SoundMixer, OtherRatesAndStereoFilesPlayAtTheirOwnPitchAndLength) {
   rig.Advance(100);
   EXPECT_FALSE(rig.system.IsPlaying(sound));
   EXPECT_NEAR(rig.Level(1, 50, 150), ToneRms(kAmplitude), 0.005);
+}
+
+// Frames numbered 0, 1, 2, ... on both sides, so a mixed frame tells where its voice was.
+SharedAudio NumberedFrames(int frames) {
+  auto audio = std::make_shared<CDecodedAudio>();
+  for (int i = 0; i < frames; ++i) {
+    audio->samples.push_back(static_cast<float>(i));
+    audio->samples.push_back(static_cast<float>(i));
+  }
+  return audio;
+}
+
+TEST(SoundMixer, AnUnheardVoiceMovesOnAndIsHeardWhereItGotTo) {
+  CMixer mixer;
+  const int channel = mixer.AddChannel(NumberedFrames(1000), false, false);
+  mixer.Channel(channel)->SetVolume(kSilentMb);
+  mixer.Play(channel, true);
+  std::vector<float> out(2 * 700);
+  mixer.Render(out.data(), 700);
+  mixer.Render(out.data(), 700);  // 1400 frames: round once and 400 on
+  EXPECT_EQ(out[0], 0.0f);
+  ASSERT_TRUE(mixer.IsPlaying(channel));
+  mixer.Channel(channel)->SetVolume(0);
+  mixer.Render(out.data(), 700);
+  EXPECT_EQ(out[0], 400.0f);
+  EXPECT_EQ(out[2 * 599 + 1], 999.0f);
+  EXPECT_EQ(out[2 * 600], 0.0f);  // round again
+
+  // A single play ends on its last frame, heard or not.
+  const int once = mixer.AddChannel(NumberedFrames(1000), false, false);
+  mixer.Channel(once)->SetVolume(kSilentMb);
+  mixer.Play(once, false);
+  mixer.Render(out.data(), 700);
+  EXPECT_TRUE(mixer.IsPlaying(once));
+  mixer.Render(out.data(), 300);
+  EXPECT_FALSE(mixer.IsPlaying(once));
 }
 
 TEST(SoundMixer, DataNoDecoderReadsBecomesAMultimediaSound) {
