@@ -115,9 +115,9 @@ class WholeGame : public testing::TestWithParam<std::string> {};
 TEST_P(WholeGame, PrintsWhatIsExpected) {
   const fs::path folder = GamesFolder() / GetParam();
   const fs::path packed = fs::temp_directory_path() / ("vrun-whole-game-" + GetParam() + ".vgame");
-  const test::ProgramResult pack = test::RunProgram(
-      std::string(VPACK_BINARY) + " build " + test::Quote(ProjectFolder(folder).string()) +
-      " -o " + test::Quote(packed.string()));
+  const test::ProgramResult pack = test::RunProgram(std::string(VPACK_BINARY) + " build " +
+                                                    test::Quote(ProjectFolder(folder).string()) +
+                                                    " -o " + test::Quote(packed.string()));
   ASSERT_EQ(pack.exitStatus, 0) << pack.standardError;
 
   // A game that never ends must not hold up the whole suite.
