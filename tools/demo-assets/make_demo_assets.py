@@ -163,13 +163,13 @@ def write_sounds():
         save_wav(os.path.join(folder, stem + ".wav"), samples, sounds.RATE)
         write_json(os.path.join(folder, stem + ".json"),
                    {"kind": "normal", "fileType": ".wav", "fileName": name + ".wav",
-                    "data": stem + ".wav", "volume": 0.8})
+                    "data": stem + ".wav", "volume": 1.0})
         entries.append((name, stem + ".json"))
     stem = "%d-mus_theme" % len(entries)
     save_midi(os.path.join(folder, stem + ".mid"), sounds.music_events())
     write_json(os.path.join(folder, stem + ".json"),
                {"kind": "background", "fileType": ".mid", "fileName": "theme.mid",
-                "data": stem + ".mid", "volume": 0.6})
+                "data": stem + ".mid", "volume": 1.0})
     entries.append(("mus_theme", stem + ".json"))
     write_table("sounds", entries)
 

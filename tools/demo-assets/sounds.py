@@ -67,7 +67,7 @@ def music_events(ticks_per_beat=96):
         (0, bytes([0xC0, 80])),  # lead: square wave
         (0, bytes([0xC1, 38])),  # bass: synth bass
     ]
-    for channel, notes, velocity in ((0, LEAD, 80), (1, BASS, 90)):
+    for channel, notes, velocity in ((0, LEAD, 115), (1, BASS, 127)):
         for beat, length, note in notes:
             on = int(beat * ticks_per_beat)
             off = int((beat + length) * ticks_per_beat) - 4
