@@ -266,6 +266,17 @@ class Ids:
         return self.tile
 
 
+def place_instance(instances, obj, x, y, creation_code, objects, ids, room_folder):
+    """Adds an instance to a room's list, its creation code (if any) in a file of the room."""
+    instance = {"x": x, "y": y, "object": objects.index(obj), "id": ids.next_instance()}
+    if creation_code:
+        file_name = "instance-%d.txt" % len(instances)
+        with open(os.path.join(room_folder, file_name), "w") as out:
+            out.write(creation_code)
+        instance["creationCode"] = file_name
+    instances.append(instance)
+
+
 def check_reachable(caption, rows):
     """Every gem, heart and the door must be reachable on foot from the player's start."""
     start = next((r, c) for r, row in enumerate(rows) for c, char in enumerate(row)
@@ -292,13 +303,7 @@ def level_room(caption, rows, objects, ids, room_folder):
     instances, tiles = [], []
 
     def place(obj, x, y, creation_code=None):
-        instance = {"x": x, "y": y, "object": objects.index(obj), "id": ids.next_instance()}
-        if creation_code:
-            file_name = "instance-%d.txt" % len(instances)
-            with open(os.path.join(room_folder, file_name), "w") as out:
-                out.write(creation_code)
-            instance["creationCode"] = file_name
-        instances.append(instance)
+        place_instance(instances, obj, x, y, creation_code, objects, ids, room_folder)
 
     for row, line in enumerate(rows):
         for column, char in enumerate(line):
@@ -343,13 +348,7 @@ def screen_room(caption, placed, objects, ids, room_folder):
     """A one-screen room over the scrolling night sky (title and game over)."""
     instances = []
     for obj, x, y, creation_code in placed:
-        instance = {"x": x, "y": y, "object": objects.index(obj), "id": ids.next_instance()}
-        if creation_code:
-            file_name = "instance-%d.txt" % len(instances)
-            with open(os.path.join(room_folder, file_name), "w") as out:
-                out.write(creation_code)
-            instance["creationCode"] = file_name
-        instances.append(instance)
+        place_instance(instances, obj, x, y, creation_code, objects, ids, room_folder)
     width, height = ROOM_SIZE
     return {
         "caption": caption,
