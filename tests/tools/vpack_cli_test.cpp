@@ -198,14 +198,16 @@ TEST(VpackCli, DemoBuildsAndLoads) {
       "build " + Quote(demo.string()) + " -o " + Quote((scratch / "demo.vgame").string()), scratch);
   ASSERT_EQ(build.status, 0) << build.err;
   GameData game = Load(scratch / "demo.vgame");
-  EXPECT_EQ(game.gameInfo.caption, "Demo");
-  EXPECT_EQ(game.libraryInitCode, std::vector<std::string>{"show_debug_message(\"hello\")"});
-  EXPECT_EQ(game.roomOrder, std::vector<std::int32_t>{0});
+  EXPECT_EQ(game.gameInfo.caption, "Gem Runner");
+  EXPECT_EQ(game.roomOrder, (std::vector<std::int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(game.objects.slots.size(), 16u);
 
-  // The runner takes it without a load failure (what it does after loading grows with it).
+  // The runner plays it without a load failure or an error.
   RunResult run =
       RunProgram(VRUN_BINARY, "--headless --frames 1 " + Quote((scratch / "demo.vgame").string()),
                  scratch.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
   for (LoadFailure failure :
        {LoadFailure::CannotRead, LoadFailure::NotValid, LoadFailure::WrongVersion,
         LoadFailure::ResourceData, LoadFailure::Corrupted}) {
