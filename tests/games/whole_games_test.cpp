@@ -12,6 +12,7 @@
 //                        compared pixel by pixel (headless drawing is exact on llvmpipe)
 // With VRUN_UPDATE_GAMES=1 in the environment the expected files are rewritten from the run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +29,12 @@ namespace vrun {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A name in the temporary folder of this test process's own, so that two test runs at once
+// (two build folders on one machine) never share a game file or a work folder.
+fs::path ScratchPath(const std::string& name) {
+  return fs::temp_directory_path() / ("vrun-whole-game-" + std::to_string(::getpid()) + "-" + name);
+}
 
 fs::path GamesFolder() {
   return fs::path(VRUN_SOURCE_DIR) / "tests" / "games";
@@ -114,7 +121,7 @@ class WholeGame : public testing::TestWithParam<std::string> {};
 
 TEST_P(WholeGame, PrintsWhatIsExpected) {
   const fs::path folder = GamesFolder() / GetParam();
-  const fs::path packed = fs::temp_directory_path() / ("vrun-whole-game-" + GetParam() + ".vgame");
+  const fs::path packed = ScratchPath(GetParam() + ".vgame");
   const test::ProgramResult pack = test::RunProgram(std::string(VPACK_BINARY) + " build " +
                                                     test::Quote(ProjectFolder(folder).string()) +
                                                     " -o " + test::Quote(packed.string()));
@@ -127,7 +134,7 @@ TEST_P(WholeGame, PrintsWhatIsExpected) {
     command += " --input " + test::Quote((folder / "input.txt").string());
   }
   // The game runs in a folder of its own, so files it writes stay out of the source tree.
-  const fs::path workFolder = fs::temp_directory_path() / ("vrun-whole-game-" + GetParam());
+  const fs::path workFolder = ScratchPath(GetParam());
   fs::remove_all(workFolder);
   fs::create_directories(workFolder);
   const test::ProgramResult run =
@@ -169,7 +176,7 @@ TEST_P(WholeGame, PrintsWhatIsExpected) {
 // The same game with the same seed and input prints the same trace in every run.
 TEST(WholeGameRepeat, SameSeedAndInputGiveTheSameTraceTwice) {
   const fs::path folder = GamesFolder() / "seeded_random";
-  const fs::path packed = fs::temp_directory_path() / "vrun-whole-game-repeat.vgame";
+  const fs::path packed = ScratchPath("repeat.vgame");
   ASSERT_EQ(test::RunProgram(std::string(VPACK_BINARY) + " build " + test::Quote(folder.string()) +
                              " -o " + test::Quote(packed.string()))
                 .exitStatus,
@@ -190,7 +197,7 @@ TEST(WholeGameRepeat, SameSeedAndInputGiveTheSameTraceTwice) {
 // step is the same whether collisions are found through the grid or by scanning all instances.
 TEST(WholeGameBroadPhase, TheGridAndFullScansGiveTheSameTrace) {
   const fs::path folder = GamesFolder() / "bouncing_crowd";
-  const fs::path packed = fs::temp_directory_path() / "vrun-whole-game-broad-phase.vgame";
+  const fs::path packed = ScratchPath("broad-phase.vgame");
   ASSERT_EQ(test::RunProgram(std::string(VPACK_BINARY) + " build " + test::Quote(folder.string()) +
                              " -o " + test::Quote(packed.string()))
                 .exitStatus,
