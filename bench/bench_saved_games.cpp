@@ -3,9 +3,10 @@
 // plain file I/O. Saving flushes the file to disk before renaming it over the old one, so the
 // save is compared with a plain write both without and with that flush. Goal: at most 3.
 //
-//   bench_saved_games [--runs N] [--instances N] [--wall]
+//   bench_saved_games [--runs N] [--instances N] [--wall] [--only save|load]
 //       the median of N runs (default 5) of each; --wall times wall-clock instead of processor
-//       time (the flush to disk waits on the disk, which only wall-clock time shows).
+//       time (the flush to disk waits on the disk, which only wall-clock time shows); --only
+//       runs one side alone (after one untimed save), for profiling.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ struct Options {
   int runs = 5;
   int instances = 10000;
   bool wall = false;
+  std::string only;  // "save" or "load": that side alone
 };
 
 GameData MakeGame(int count) {
@@ -84,8 +86,13 @@ int main(int argc, char** argv) {
       options.instances = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--wall") == 0) {
       options.wall = true;
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc &&
+               (std::strcmp(argv[i + 1], "save") == 0 || std::strcmp(argv[i + 1], "load") == 0)) {
+      options.only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_saved_games [--runs N] [--instances N] [--wall]\n");
+      std::fprintf(stderr,
+                   "usage: bench_saved_games [--runs N] [--instances N] [--wall] "
+                   "[--only save|load]\n");
       return 2;
     }
   }
@@ -104,6 +111,19 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   const std::string saved = (folder / "game.sav").string();
   const std::string plain = (folder / "plain.bin").string();
+
+  if (!options.only.empty()) {
+    if (!SaveGameToFile(runtime, saved)) return 1;
+    const double alone = Time(options, [&] {
+      const bool done = options.only == "save" ? SaveGameToFile(runtime, saved)
+                                               : LoadGameFromFile(runtime, saved);
+      if (!done) std::exit(1);
+    });
+    std::filesystem::remove_all(folder);
+    UseGameResourceNames(nullptr);
+    std::printf("%s: %.2f ms\n", options.only.c_str(), alone * 1e3);
+    return 0;
+  }
 
   const double save = Time(options, [&] {
     if (!SaveGameToFile(runtime, saved)) std::exit(1);

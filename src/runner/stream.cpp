@@ -175,6 +175,7 @@ void CStream::Skip(std::size_t count) {
 }
 
 void CStream::Reserve(std::size_t count) {
+  if (!view_ && position_ == size_ && bytes_.size() - size_ >= count) return;
   Own();
   const std::size_t content = size_;
   bytes_.resize(content + count);
@@ -183,6 +184,11 @@ void CStream::Reserve(std::size_t count) {
 }
 
 void CStream::WriteBufferSlow(const void* data, std::size_t count) {
+  std::uint8_t* at = WriteRoomSlow(count);
+  if (count > 0) std::memcpy(at, data, count);
+}
+
+std::uint8_t* CStream::WriteRoomSlow(std::size_t count) {
   Own();
   if (position_ + count > bytes_.size()) {
     // Doubling keeps a long run of small writes linear.
@@ -192,8 +198,9 @@ void CStream::WriteBufferSlow(const void* data, std::size_t count) {
     bytes_.resize(position_ + count);
     Track();
   }
-  if (count > 0) std::memcpy(bytes_.data() + position_, data, count);
+  std::uint8_t* at = bytes_.data() + position_;
   position_ += count;
+  return at;
 }
 
 void CStream::CopyFrom(CStream& source, std::size_t count) {
@@ -214,6 +221,13 @@ std::string CStream::ReadString() {
                    static_cast<std::size_t>(length));
   position_ += static_cast<std::size_t>(length);
   return text;
+}
+
+std::string_view CStream::ReadStringView() {
+  std::int32_t length = ReadInteger();
+  if (length <= 0) return {};
+  const std::uint8_t* at = ReadRoom(static_cast<std::size_t>(length));
+  return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(length)};
 }
 
 std::size_t CStream::ReadBlockLength() {
@@ -275,7 +289,10 @@ void CStream::WriteOptionalBitmapFile(const std::optional<Bytes>& bmp) {
 std::size_t ReadItemCount(CStream& stream, std::size_t minBytesPerItem) {
   std::int32_t count = stream.ReadInteger();
   if (count <= 0) return 0;
-  if (static_cast<std::size_t>(count) > stream.Remaining() / minBytesPerItem) {
+  // Multiplied rather than divided: this runs for every list of a large file.
+  std::size_t needed = 0;
+  if (__builtin_mul_overflow(static_cast<std::size_t>(count), minBytesPerItem, &needed) ||
+      needed > stream.Remaining()) {
     throw StreamError("count larger than the data");
   }
   return static_cast<std::size_t>(count);

@@ -84,6 +84,15 @@ class CStream {
     if (count > 0) std::memcpy(out, data_ + position_, count);
     position_ += count;
   }
+  // The next `count` bytes where they lie, the position moved past them: a reader that checks
+  // the room for a whole record once and then takes its fields without further checks. Throws
+  // when fewer bytes remain.
+  const std::uint8_t* ReadRoom(std::size_t count) {
+    if (count > Remaining()) Need(count);  // throws
+    const std::uint8_t* at = data_ + position_;
+    position_ += count;
+    return at;
+  }
   void Skip(std::size_t count);
   void WriteBuffer(const void* data, std::size_t count) {
     // Appending within the reserved room is the common case of every writer; it stays inline.
@@ -95,8 +104,30 @@ class CStream {
     }
     WriteBufferSlow(data, count);
   }
+  // `count` bytes appended at the position, for the caller to fill at once (growing the
+  // content as WriteBuffer would); valid until the stream changes again.
+  std::uint8_t* WriteRoom(std::size_t count) {
+    if (!view_ && position_ == size_ && bytes_.size() - size_ >= count) {
+      std::uint8_t* at = data_ + size_;
+      size_ += count;
+      position_ = size_;
+      return at;
+    }
+    return WriteRoomSlow(count);
+  }
   // Makes room for count more bytes after the end, so that writing them allocates nothing.
+  // Room already there (see Restart) is kept as it is.
   void Reserve(std::size_t count);
+  // Empties the content, position 0, keeping the memory and the room reserved after the end,
+  // so that a buffer written again and again is neither allocated nor cleared again.
+  void Restart() {
+    if (view_) {
+      Clear();
+      return;
+    }
+    size_ = 0;
+    position_ = 0;
+  }
   // Copies count bytes from source's position (advancing it) to this stream's position.
   void CopyFrom(CStream& source, std::size_t count);
 
@@ -112,6 +143,8 @@ class CStream {
     return value;
   }
   std::string ReadString();
+  // The same text where it lies in the stream, valid while the stream's bytes are.
+  std::string_view ReadStringView();
   CStream ReadSubStream();
   CStream ReadCompressedSubStream();
   // The N bytes of a sub-stream (raw or compressed) as a view into this stream's buffer, valid
@@ -130,6 +163,7 @@ class CStream {
 
  private:
   void WriteBufferSlow(const void* data, std::size_t count);
+  std::uint8_t* WriteRoomSlow(std::size_t count);
   void Need(std::size_t count) const;
   // Length field of a sub-block: negative lengths and lengths beyond the data are errors.
   std::size_t ReadBlockLength();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/block_pool.h"
 #include "resources/object.h"
 #include "resources/sprite.h"
 #include "script/variables.h"
@@ -51,6 +52,11 @@ class CInstance {
   // other field at its default, and the bounding box computed. `tables` must outlive it.
   CInstance(const InstanceTables& tables, std::int32_t id, std::int32_t objectIndex, double x,
             double y);
+
+  // Instances come from the recycled blocks: a room of thousands is made and freed at once
+  // (room changes, loaded games) without a trip to the system allocator for each.
+  static void* operator new(std::size_t bytes) { return AllocateBlock(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { FreeBlock(block, bytes); }
 
   // Copy state: every field, the id, the marks and the variables (deeply). Instances in a
   // room are copied through CInstanceLists::CopyState, which keeps its id lookup right.

@@ -3,6 +3,7 @@
 #include "runtime/instance_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -56,8 +57,13 @@ void CInstanceLists::ChangeId(CInstance& instance, std::int32_t newId) {
   Index(&instance);
 }
 
+void CInstanceLists::Reserve(std::size_t count) {
+  active_.reserve(active_.size() + count);
+  byId_.Reserve(active_.size() + inactive_.size() + count);
+}
+
 void CInstanceLists::Index(CInstance* instance) {
-  byId_[instance->id_].push_back(instance);
+  byId_.Insert(instance->id_, instance);
 }
 
 void CInstanceLists::NumberInstanceList() {
@@ -66,23 +72,17 @@ void CInstanceLists::NumberInstanceList() {
 }
 
 void CInstanceLists::Unindex(CInstance* instance) {
-  const auto found = byId_.find(instance->id_);
-  if (found == byId_.end()) return;
-  std::vector<CInstance*>& holders = found->second;
-  std::erase(holders, instance);
-  if (holders.empty()) byId_.erase(found);
+  byId_.Erase(instance->id_, instance);
 }
 
 CInstance* CInstanceLists::FindById(std::int32_t id) const {
-  const auto found = byId_.find(id);
-  if (found == byId_.end()) return nullptr;
   CInstance* only = nullptr;
   int live = 0;
-  for (CInstance* candidate : found->second) {
-    if (candidate->destroyed || candidate->inactive_) continue;
+  byId_.ForEach(id, [&](CInstance* candidate) {
+    if (candidate->destroyed || candidate->inactive_) return;
     only = candidate;
     ++live;
-  }
+  });
   if (live <= 1) return only;
   // Several live instances share the id: the first in the instance list wins.
   for (const auto& instance : active_) {
@@ -95,12 +95,24 @@ template <typename Visit>
 void CInstanceLists::ForEachFamilyObject(std::int32_t objectIndex, Visit&& visit) const {
   if (tables_.objects == nullptr) return;
   const ObjectTable& objects = *tables_.objects;
-  // Chains are short; the visited list only guards against parents that form a loop.
-  std::vector<std::int32_t> visited;
+  // Chains are short; the visited objects only guard against parents that form a loop. The
+  // first few are kept on the stack: this runs for every instance added.
+  constexpr std::size_t kKeptOnStack = 16;
+  std::array<std::int32_t, kKeptOnStack> nearVisited;
+  std::size_t nearCount = 0;
+  std::vector<std::int32_t> farVisited;
+  const auto seen = [&](std::int32_t index) {
+    const auto near = nearVisited.begin() + static_cast<std::ptrdiff_t>(nearCount);
+    return std::find(nearVisited.begin(), near, index) != near ||
+           std::find(farVisited.begin(), farVisited.end(), index) != farVisited.end();
+  };
   std::int32_t index = objectIndex;
-  while (objects.Exists(index) &&
-         std::find(visited.begin(), visited.end(), index) == visited.end()) {
-    visited.push_back(index);
+  while (objects.Exists(index) && !seen(index)) {
+    if (nearCount < kKeptOnStack) {
+      nearVisited[nearCount++] = index;
+    } else {
+      farVisited.push_back(index);
+    }
     visit(index);
     index = objects.Get(index)->parent;
   }
@@ -234,7 +246,7 @@ void CInstanceLists::Clear() {
     list.clear();
   for (InstanceList& list : familyLists_)
     list.clear();
-  byId_.clear();
+  byId_.Clear();
   active_.clear();
   inactive_.clear();
 }

@@ -15,10 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/instance.h"
+#include "runtime/instance_id_table.h"
 #include "runtime/spatial_grid.h"
 
 namespace vrun {
@@ -40,6 +40,8 @@ class CInstanceLists {
   CInstance* AddWithId(std::int32_t id, std::int32_t objectIndex, double x, double y);
   // The same for an instance the caller made (with these lists' tables) and filled in.
   CInstance* Adopt(std::unique_ptr<CInstance> instance) { return Append(std::move(instance)); }
+  // Makes room for `count` more instances, so that adding them grows no list or table.
+  void Reserve(std::size_t count);
 
   // Copy state: the target becomes a copy of the source, id included; it stays in its lists.
   void CopyState(CInstance& target, const CInstance& source);
@@ -108,7 +110,7 @@ class CInstanceLists {
   std::vector<InstanceList> familyLists_;
   // Every owned instance by id; ids may repeat for a moment (a changed instance's new copy
   // takes its id while the old one waits for the purge).
-  std::unordered_map<std::int32_t, std::vector<CInstance*>> byId_;
+  CInstanceIdTable byId_;
   // The next family order; object and family lists are in ascending family order.
   std::uint32_t nextFamilyOrder_ = 0;
   bool useGrid_;

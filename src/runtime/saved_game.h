@@ -19,6 +19,7 @@
 namespace vrun {
 
 class CGameRuntime;
+class CStream;
 
 inline constexpr std::int32_t kSavedGameVersion = 540;
 
@@ -42,6 +43,9 @@ enum class SavedGameStatus : std::uint8_t { Ok, OtherVersion, OtherGame, Damaged
 
 // The whole file for the running game's present state.
 std::vector<std::uint8_t> WriteSavedGame(CGameRuntime& game);
+// The same written into `buffer`, emptied first but keeping its memory, so that saving again
+// and again neither allocates nor clears it again; the bytes stay valid until it changes.
+std::span<const std::uint8_t> WriteSavedGameInto(CGameRuntime& game, CStream& buffer);
 
 // Reads and checks the file for `game` into `staged`; instances are made with `tables`, which
 // must outlive them. Anything but Ok leaves `staged` unusable and changes nothing else.

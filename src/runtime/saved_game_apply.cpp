@@ -1,6 +1,7 @@
 // Putting a read saved game in place of the running state, and the file side of game_save and
 // game_load: the secure-mode rule, reading the file, the atomic write and the reports.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,30 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// Files from this size on are mapped rather than read.
+constexpr std::size_t kMappedSavedFile = std::size_t{64} << 10;
+
+// The file's bytes: a large file is mapped read-only, so that the reader reads the system's
+// cached pages where they lie instead of a copy of them; a small one is read.
+bool ReadSavedFile(const std::string& path, CStream& file) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) < kMappedSavedFile) {
+    ::close(fd);
+    return file.LoadFromFile(path);
+  }
+  const auto size = static_cast<std::size_t>(info.st_size);
+  void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  ::close(fd);
+  if (address == MAP_FAILED) return file.LoadFromFile(path);
+  std::shared_ptr<void> mapping(address, [size](void* mapped) { ::munmap(mapped, size); });
+  file = CStream::View(std::span<std::uint8_t>(static_cast<std::uint8_t*>(address), size),
+                       std::move(mapping));
+  return true;
+}
+
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -91,7 +116,9 @@ bool SaveGameToFile(CGameRuntime& game, const std::string& name, bool checkSecur
     ReportRuntimeError("In secure mode you cannot save game to file " + name, false);
     return false;
   }
-  const std::vector<std::uint8_t> bytes = WriteSavedGame(game);
+  // One buffer for every save: a big room is written without allocating and clearing it anew.
+  static CStream buffer;
+  const std::span<const std::uint8_t> bytes = WriteSavedGameInto(game, buffer);
   if (!WriteFileAtomically(GamePathToFileSystem(name), bytes)) {
     ReportRuntimeError("Failed to save game to file " + name, false);
     return false;
@@ -103,12 +130,12 @@ bool LoadGameFromFile(CGameRuntime& game, const std::string& name) {
   const std::string path = GamePathToFileSystem(name);
   if (name.empty() || !PathEntryExists(path)) return false;
   CStream file;
-  if (!file.LoadFromFile(path)) {
+  if (!ReadSavedFile(path, file)) {
     ReportRuntimeError("Failed to load game from file " + name, false);
     return false;
   }
   CStagedGame staged;
-  switch (ReadSavedGame(file.Content(), game.Game(), game.Tables(), staged)) {
+  switch (ReadSavedGame({file.Data(), file.Size()}, game.Game(), game.Tables(), staged)) {
     case SavedGameStatus::Ok:
       ApplySavedGame(game, std::move(staged));
       return true;

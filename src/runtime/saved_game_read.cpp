@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/stream.h"
+#include "runner/stream_fields.h"
 #include "runtime/saved_game.h"
 #include "script/variable_names.h"
 
@@ -22,7 +23,8 @@ namespace {
 // The fewest bytes an item can take in the file, for checking counts against the bytes left:
 // an instance state is 24 integers, 7 booleans, 29 reals, a string and an empty variable list;
 // a tile 7 integers, 6 reals and a boolean.
-constexpr std::size_t kMinInstanceBytes = 24 * 4 + 7 * 4 + 29 * 8 + 4 + 8;
+constexpr std::size_t kInstanceFixedBytes = 24 * 4 + 7 * 4 + 29 * 8;
+constexpr std::size_t kMinInstanceBytes = kInstanceFixedBytes + 4 + 8;
 constexpr std::size_t kMinTileBytes = 7 * 4 + 6 * 8 + 4;
 constexpr std::size_t kMinSlotBytes = 4;
 
@@ -30,13 +32,10 @@ constexpr std::size_t kMinSlotBytes = 4;
   throw StreamError(what);
 }
 
-bool KnownVariableId(std::int32_t id) {
-  return !VariableNames().NameOf(id).starts_with("<unknown");
-}
-
 void CheckVariableIds(const CVariableList& list) {
+  const CVariableNameTable& names = VariableNames();
   for (const RVariable& variable : list.Variables()) {
-    if (!KnownVariableId(variable.id)) Damaged("unknown variable id");
+    if (names.NameOf(variable.id).starts_with("<unknown")) Damaged("unknown variable id");
   }
 }
 
@@ -99,8 +98,8 @@ bool ReadTile(CStream& in, RTile& tile) {
   return true;
 }
 
-// One instance state, read whole before the instance is made, since the object index that
-// makes it comes late in the record.
+// The fixed part of an instance state (all but its creation code and variables), read before
+// the instance is made, since the object index that makes it comes late in the record.
 struct RSavedInstance {
   std::int32_t id = 0, sprite = -1, blend = 0, mask = -1, object = -1;
   double imageIndex = 0, imageSpeed = 0, xscale = 1, yscale = 1, angle = 0, alpha = 1;
@@ -115,71 +114,69 @@ struct RSavedInstance {
   double pathOrientation = 0, pathOriginX = 0, pathOriginY = 0;
   double timeLinePosition = 0, timeLineSpeed = 0;
   bool timeLineRunning = false, timeLineLoop = false;
-  std::string creationCode;
-  CVariableList locals;
 };
 
-RSavedInstance ReadInstanceState(CStream& in, const GameData& game) {
+RSavedInstance ReadInstanceState(CStream& stream, const GameData& game) {
+  // One check of the bytes left for the whole fixed part.
+  RFieldReader in{stream.ReadRoom(kInstanceFixedBytes)};
   RSavedInstance s;
-  s.id = in.ReadInteger();
-  s.sprite = in.ReadInteger();
-  s.imageIndex = in.ReadReal();
-  s.imageSpeed = in.ReadReal();
-  s.xscale = in.ReadReal();
-  s.yscale = in.ReadReal();
-  s.angle = in.ReadReal();
-  s.alpha = in.ReadReal();
-  s.blend = in.ReadInteger();
-  s.mask = in.ReadInteger();
-  s.depth = in.ReadReal();
-  s.x = in.ReadReal();
-  s.y = in.ReadReal();
-  s.xstart = in.ReadReal();
-  s.ystart = in.ReadReal();
-  s.xprevious = in.ReadReal();
-  s.yprevious = in.ReadReal();
-  s.direction = in.ReadReal();
-  s.speed = in.ReadReal();
-  s.friction = in.ReadReal();
-  s.gravityDirection = in.ReadReal();
-  s.gravity = in.ReadReal();
-  s.hspeed = in.ReadReal();
-  s.vspeed = in.ReadReal();
-  s.box.left = in.ReadInteger();
-  s.box.right = in.ReadInteger();
-  s.box.top = in.ReadInteger();
-  s.box.bottom = in.ReadInteger();
-  s.visible = in.ReadBoolean();
-  s.solid = in.ReadBoolean();
-  s.persistent = in.ReadBoolean();
-  s.object = in.ReadInteger();
+  s.id = in.Integer();
+  s.sprite = in.Integer();
+  s.imageIndex = in.Real();
+  s.imageSpeed = in.Real();
+  s.xscale = in.Real();
+  s.yscale = in.Real();
+  s.angle = in.Real();
+  s.alpha = in.Real();
+  s.blend = in.Integer();
+  s.mask = in.Integer();
+  s.depth = in.Real();
+  s.x = in.Real();
+  s.y = in.Real();
+  s.xstart = in.Real();
+  s.ystart = in.Real();
+  s.xprevious = in.Real();
+  s.yprevious = in.Real();
+  s.direction = in.Real();
+  s.speed = in.Real();
+  s.friction = in.Real();
+  s.gravityDirection = in.Real();
+  s.gravity = in.Real();
+  s.hspeed = in.Real();
+  s.vspeed = in.Real();
+  s.box.left = in.Integer();
+  s.box.right = in.Integer();
+  s.box.top = in.Integer();
+  s.box.bottom = in.Integer();
+  s.visible = in.Boolean();
+  s.solid = in.Boolean();
+  s.persistent = in.Boolean();
+  s.object = in.Integer();
   if (!game.objects.Exists(s.object)) Damaged("instance of an object that does not exist");
   for (std::int32_t& alarm : s.alarm)
-    alarm = in.ReadInteger();
-  s.destroyed = in.ReadBoolean();
-  s.deactivated = in.ReadBoolean();
-  s.pathIndex = in.ReadInteger();
-  s.pathPosition = in.ReadReal();
-  s.pathPositionPrevious = in.ReadReal();
-  s.pathSpeed = in.ReadReal();
-  s.pathScale = in.ReadReal();
-  s.pathOrientation = in.ReadReal();
-  s.pathEndAction = in.ReadInteger();
-  s.pathOriginX = in.ReadReal();
-  s.pathOriginY = in.ReadReal();
-  s.timeLineIndex = in.ReadInteger();
-  s.timeLinePosition = in.ReadReal();
-  s.timeLineSpeed = in.ReadReal();
-  s.timeLineRunning = in.ReadBoolean();
-  s.timeLineLoop = in.ReadBoolean();
-  s.creationCode = in.ReadString();
-  ReadVariables(in, s.locals);
+    alarm = in.Integer();
+  s.destroyed = in.Boolean();
+  s.deactivated = in.Boolean();
+  s.pathIndex = in.Integer();
+  s.pathPosition = in.Real();
+  s.pathPositionPrevious = in.Real();
+  s.pathSpeed = in.Real();
+  s.pathScale = in.Real();
+  s.pathOrientation = in.Real();
+  s.pathEndAction = in.Integer();
+  s.pathOriginX = in.Real();
+  s.pathOriginY = in.Real();
+  s.timeLineIndex = in.Integer();
+  s.timeLinePosition = in.Real();
+  s.timeLineSpeed = in.Real();
+  s.timeLineRunning = in.Boolean();
+  s.timeLineLoop = in.Boolean();
   return s;
 }
 
 // The instance the state describes: made for its object, then every field set as stored. The
 // motion goes through its setters so both of its forms agree; the box is kept as stored.
-void FillInstance(CInstance& instance, RSavedInstance& s) {
+void FillInstance(CInstance& instance, const RSavedInstance& s) {
   instance.SetSprite(s.sprite);
   instance.SetMask(s.mask);
   instance.SetImageXScale(s.xscale);
@@ -223,20 +220,22 @@ void FillInstance(CInstance& instance, RSavedInstance& s) {
   instance.timeline_speed = s.timeLineSpeed;
   instance.timeline_running = s.timeLineRunning;
   instance.timeline_loop = s.timeLineLoop;
-  instance.creation_code = std::move(s.creationCode);
-  instance.locals = std::move(s.locals);
 }
 
-// The stored instances, each made and filled in as soon as its state is read.
+// The stored instances, each made as soon as its fixed part is read; its creation code and
+// variables are then read straight into it.
 std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in, const GameData& game,
                                                       const InstanceTables& tables) {
   std::vector<std::unique_ptr<CInstance>> instances;
   const std::size_t count = ReadItemCount(in, kMinInstanceBytes);
   instances.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    RSavedInstance state = ReadInstanceState(in, game);
+    const RSavedInstance state = ReadInstanceState(in, game);
+    const std::string_view creationCode = in.ReadStringView();
     auto made = std::make_unique<CInstance>(tables, state.id, state.object, state.x, state.y);
     FillInstance(*made, state);
+    made->creation_code.assign(creationCode);
+    ReadVariables(in, made->locals);
     instances.push_back(std::move(made));
   }
   return instances;
@@ -246,6 +245,7 @@ std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in, const GameDat
 // inactive list first, so that both lists keep their stored order, then the active ones.
 void BuildInstances(CInstanceLists& lists, std::vector<std::unique_ptr<CInstance>>& active,
                     std::vector<std::unique_ptr<CInstance>>& inactive) {
+  lists.Reserve(active.size() + inactive.size());
   std::vector<bool> inactiveMarks;
   for (auto& instance : inactive) {
     inactiveMarks.push_back(instance->deactivated);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runner/stream.h"
+#include "runner/stream_fields.h"
 #include "runtime/game_runtime.h"
 #include "runtime/saved_game.h"
 
@@ -57,60 +58,65 @@ void WriteTile(CStream& out, const RTile& tile) {
   out.WriteBoolean(tile.visible);
 }
 
-void WriteInstance(CStream& out, const CInstance& instance) {
-  out.WriteInteger(instance.id());
-  out.WriteInteger(instance.sprite_index());
-  out.WriteReal(instance.image_index);
-  out.WriteReal(instance.image_speed);
-  out.WriteReal(instance.image_xscale());
-  out.WriteReal(instance.image_yscale());
-  out.WriteReal(instance.image_angle());
-  out.WriteReal(instance.image_alpha);
-  out.WriteInteger(instance.image_blend);
-  out.WriteInteger(instance.mask_index());
-  out.WriteReal(instance.depth);
-  out.WriteReal(instance.x());
-  out.WriteReal(instance.y());
-  out.WriteReal(instance.xstart);
-  out.WriteReal(instance.ystart);
-  out.WriteReal(instance.xprevious);
-  out.WriteReal(instance.yprevious);
-  out.WriteReal(instance.direction());
-  out.WriteReal(instance.speed());
-  out.WriteReal(instance.friction);
-  out.WriteReal(instance.gravity_direction);
-  out.WriteReal(instance.gravity);
-  out.WriteReal(instance.hspeed());
-  out.WriteReal(instance.vspeed());
+// An instance state's fixed part: 24 integers, 7 booleans and 29 reals before its creation code.
+constexpr std::size_t kInstanceFixedBytes = 24 * 4 + 7 * 4 + 29 * 8;
+
+void WriteInstance(CStream& stream, const CInstance& instance) {
+  // The fixed part is put in room made once for it.
+  RFieldWriter out{stream.WriteRoom(kInstanceFixedBytes)};
+  out.Integer(instance.id());
+  out.Integer(instance.sprite_index());
+  out.Real(instance.image_index);
+  out.Real(instance.image_speed);
+  out.Real(instance.image_xscale());
+  out.Real(instance.image_yscale());
+  out.Real(instance.image_angle());
+  out.Real(instance.image_alpha);
+  out.Integer(instance.image_blend);
+  out.Integer(instance.mask_index());
+  out.Real(instance.depth);
+  out.Real(instance.x());
+  out.Real(instance.y());
+  out.Real(instance.xstart);
+  out.Real(instance.ystart);
+  out.Real(instance.xprevious);
+  out.Real(instance.yprevious);
+  out.Real(instance.direction());
+  out.Real(instance.speed());
+  out.Real(instance.friction);
+  out.Real(instance.gravity_direction);
+  out.Real(instance.gravity);
+  out.Real(instance.hspeed());
+  out.Real(instance.vspeed());
   // The file keeps the box as left, right, top, bottom.
-  out.WriteInteger(instance.bbox_left());
-  out.WriteInteger(instance.bbox_right());
-  out.WriteInteger(instance.bbox_top());
-  out.WriteInteger(instance.bbox_bottom());
-  out.WriteBoolean(instance.visible);
-  out.WriteBoolean(instance.solid);
-  out.WriteBoolean(instance.persistent);
-  out.WriteInteger(instance.object_index());
+  out.Integer(instance.bbox_left());
+  out.Integer(instance.bbox_right());
+  out.Integer(instance.bbox_top());
+  out.Integer(instance.bbox_bottom());
+  out.Boolean(instance.visible);
+  out.Boolean(instance.solid);
+  out.Boolean(instance.persistent);
+  out.Integer(instance.object_index());
   for (std::int32_t alarm : instance.alarm)
-    out.WriteInteger(alarm);
-  out.WriteBoolean(instance.destroyed);
-  out.WriteBoolean(instance.deactivated);
-  out.WriteInteger(instance.path_index);
-  out.WriteReal(instance.path_position);
-  out.WriteReal(instance.path_positionprevious);
-  out.WriteReal(instance.path_speed);
-  out.WriteReal(instance.path_scale);
-  out.WriteReal(instance.path_orientation);
-  out.WriteInteger(instance.path_endaction);
-  out.WriteReal(instance.path_origin_x);
-  out.WriteReal(instance.path_origin_y);
-  out.WriteInteger(instance.timeline_index);
-  out.WriteReal(instance.timeline_position);
-  out.WriteReal(instance.timeline_speed);
-  out.WriteBoolean(instance.timeline_running);
-  out.WriteBoolean(instance.timeline_loop);
-  out.WriteString(instance.creation_code);
-  instance.locals.SaveToStream(out);
+    out.Integer(alarm);
+  out.Boolean(instance.destroyed);
+  out.Boolean(instance.deactivated);
+  out.Integer(instance.path_index);
+  out.Real(instance.path_position);
+  out.Real(instance.path_positionprevious);
+  out.Real(instance.path_speed);
+  out.Real(instance.path_scale);
+  out.Real(instance.path_orientation);
+  out.Integer(instance.path_endaction);
+  out.Real(instance.path_origin_x);
+  out.Real(instance.path_origin_y);
+  out.Integer(instance.timeline_index);
+  out.Real(instance.timeline_position);
+  out.Real(instance.timeline_speed);
+  out.Boolean(instance.timeline_running);
+  out.Boolean(instance.timeline_loop);
+  stream.WriteString(instance.creation_code);
+  instance.locals.SaveToStream(stream);
 }
 
 void WriteRoomState(CStream& out, const CRunRoom& runRoom) {
@@ -149,8 +155,14 @@ void WriteRoomState(CStream& out, const CRunRoom& runRoom) {
 
 std::vector<std::uint8_t> WriteSavedGame(CGameRuntime& game) {
   CStream out;
+  WriteSavedGameInto(game, out);
+  return out.TakeContent();
+}
+
+std::span<const std::uint8_t> WriteSavedGameInto(CGameRuntime& game, CStream& out) {
+  out.Restart();
   // Room for the usual size of an instance with a few variables, so a big room is written
-  // without the buffer being moved again and again.
+  // without the buffer being moved again and again (a reused buffer has it already).
   std::size_t instances = 0;
   for (const auto& room : game.RunRooms()) {
     if (room) instances += room->instances->Count() + room->instances->InactiveCount();
@@ -177,7 +189,7 @@ std::vector<std::uint8_t> WriteSavedGame(CGameRuntime& game) {
   }
   out.WriteInteger(game.LastInstanceId());
   out.WriteInteger(game.lastTileId);
-  return out.TakeContent();
+  return {out.Data(), out.Size()};
 }
 
 }  // namespace vrun

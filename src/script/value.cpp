@@ -1,17 +1,17 @@
 // RString's shared representation.
 #include "script/value.h"
 
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
-#include <new>
+
+#include "platform/block_pool.h"
 
 namespace vrun {
 
 RString::RString(std::string_view text) {
   if (text.empty()) return;
-  void* memory = std::malloc(offsetof(Rep, characters) + text.size() + 1);
-  if (memory == nullptr) throw std::bad_alloc();
-  rep_ = static_cast<Rep*>(memory);
+  // Strings come from the recycled blocks: a room's instances make and free thousands.
+  rep_ = static_cast<Rep*>(AllocateBlock(offsetof(Rep, characters) + text.size() + 1));
   rep_->references = 1;
   rep_->size = text.size();
   std::memcpy(rep_->characters, text.data(), text.size());
@@ -19,7 +19,7 @@ RString::RString(std::string_view text) {
 }
 
 void RString::Free(Rep* rep) noexcept {
-  std::free(rep);
+  FreeBlock(rep, offsetof(Rep, characters) + rep->size + 1);
 }
 
 }  // namespace vrun

@@ -2,6 +2,7 @@
 #include "script/variables.h"
 
 #include "runner/stream.h"
+#include "runner/stream_fields.h"
 #include "script/real_to_int.h"
 
 namespace vrun {
@@ -69,7 +70,7 @@ RValue* CVariableList::ElementForWrite(RVariable& variable, std::int32_t flatInd
   const auto row = static_cast<std::size_t>(flatIndex / kArrayIndexLimit);
   const auto column = static_cast<std::size_t>(flatIndex % kArrayIndexLimit);
   if (variable.rows.size() <= row) variable.rows.resize(row + 1);
-  std::vector<RValue>& elements = variable.rows[row];
+  RValueRow& elements = variable.rows[row];
   if (elements.size() <= column) elements.resize(column + 1);
   return &elements[column];
 }
@@ -101,33 +102,62 @@ void CVariableList::Declare(std::int32_t id) {
   FindOrAppend(id);
 }
 
-void WriteValueRecord(CStream& stream, const RValue& value) {
-  stream.WriteInteger(static_cast<std::int32_t>(value.kind));
-  stream.WriteReal(value.real);
-  stream.WriteString(value.text.View());
+namespace {
+
+// A value record's kind, real and text length: the fixed part before the characters.
+constexpr std::size_t kValueHeadBytes = 4 + 8 + 4;
+
+void PutValueRecord(RFieldWriter& out, const RValue& value, std::string_view text) {
+  out.Integer(static_cast<std::int32_t>(value.kind));
+  out.Real(value.real);
+  out.Integer(static_cast<std::int32_t>(text.size()));
+  out.Raw(text.data(), text.size());
 }
 
-RValue ReadValueRecord(CStream& stream) {
-  std::int32_t kind = stream.ReadInteger();
+// Reads a value record into `value` (which holds real 0 and no text).
+void TakeValueRecord(CStream& stream, RValue& value) {
+  RFieldReader in{stream.ReadRoom(kValueHeadBytes)};
+  const std::int32_t kind = in.Integer();
   if (kind != static_cast<std::int32_t>(ValueKind::Real) &&
       kind != static_cast<std::int32_t>(ValueKind::String)) {
     throw StreamError("unknown value kind");
   }
-  RValue value;
   value.kind = static_cast<ValueKind>(kind);
-  value.real = stream.ReadReal();
-  value.text = RString(stream.ReadString());
+  value.real = in.Real();
+  const std::int32_t length = in.Integer();
+  if (length > 0) {
+    const auto size = static_cast<std::size_t>(length);
+    value.text =
+        RString(std::string_view(reinterpret_cast<const char*>(stream.ReadRoom(size)), size));
+  }
+}
+
+}  // namespace
+
+void WriteValueRecord(CStream& stream, const RValue& value) {
+  const std::string_view text = value.text.View();
+  RFieldWriter out{stream.WriteRoom(kValueHeadBytes + text.size())};
+  PutValueRecord(out, value, text);
+}
+
+RValue ReadValueRecord(CStream& stream) {
+  RValue value;
+  TakeValueRecord(stream, value);
   return value;
 }
 
 void CVariableList::SaveToStream(CStream& stream) const {
-  stream.WriteInteger(kStreamVersion);
-  stream.WriteInteger(static_cast<std::int32_t>(variables_.size()));
+  RFieldWriter head{stream.WriteRoom(8)};
+  head.Integer(kStreamVersion);
+  head.Integer(static_cast<std::int32_t>(variables_.size()));
   for (const RVariable& variable : variables_) {
-    stream.WriteInteger(variable.id);
-    WriteValueRecord(stream, variable.value);
-    stream.WriteInteger(static_cast<std::int32_t>(variable.rows.size()));
-    for (const std::vector<RValue>& row : variable.rows) {
+    // The id, the value and the row count in one piece.
+    const std::string_view text = variable.value.text.View();
+    RFieldWriter out{stream.WriteRoom(4 + kValueHeadBytes + text.size() + 4)};
+    out.Integer(variable.id);
+    PutValueRecord(out, variable.value, text);
+    out.Integer(static_cast<std::int32_t>(variable.rows.size()));
+    for (const RValueRow& row : variable.rows) {
       stream.WriteInteger(static_cast<std::int32_t>(row.size()));
       for (const RValue& element : row)
         WriteValueRecord(stream, element);
@@ -140,18 +170,21 @@ bool CVariableList::LoadFromStream(CStream& stream) {
     Clear();
     return false;
   }
-  std::vector<RVariable> loaded;
-  ReadItems(stream, kMinVariableBytes, loaded, [](CStream& source, RVariable& variable) {
-    variable.id = source.ReadInteger();
-    variable.value = ReadValueRecord(source);
-    variable.rows.resize(ReadArrayCount(source, kMinRowBytes));
-    for (std::vector<RValue>& row : variable.rows) {
-      row.resize(ReadArrayCount(source, kMinValueBytes));
+  // The count was checked against the bytes left, so the room reserved follows the data.
+  const std::size_t count = ReadItemCount(stream, kMinVariableBytes);
+  RVariableVector loaded;
+  loaded.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    RVariable& variable = loaded.emplace_back();
+    variable.id = stream.ReadInteger();
+    TakeValueRecord(stream, variable.value);
+    variable.rows.resize(ReadArrayCount(stream, kMinRowBytes));
+    for (RValueRow& row : variable.rows) {
+      row.resize(ReadArrayCount(stream, kMinValueBytes));
       for (RValue& element : row)
-        element = ReadValueRecord(source);
+        TakeValueRecord(stream, element);
     }
-    return true;
-  });
+  }
   variables_ = std::move(loaded);
   stamp_ = NewStamp();
   return true;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "script/value.h"
 
 namespace vrun {
@@ -34,11 +35,17 @@ ArrayIndexError ToArrayIndex(const RValue& index, std::int32_t& out);
 // "Wrong type of array index", "Negative array index", "Array index >= 32000" ("" for None).
 const char* ArrayIndexErrorMessage(ArrayIndexError error);
 
+// The storage of variables and their arrays comes from the recycled blocks: rooms of many
+// instances make and free thousands of them at once.
+using RValueRow = std::vector<RValue, PoolAllocator<RValue>>;
+
 struct RVariable {
   std::int32_t id = 0;
-  RValue value;                           // also element 0 of the array
-  std::vector<std::vector<RValue>> rows;  // every other element, by row and column
+  RValue value;                                           // also element 0 of the array
+  std::vector<RValueRow, PoolAllocator<RValueRow>> rows;  // every other element, by row and column
 };
+
+using RVariableVector = std::vector<RVariable, PoolAllocator<RVariable>>;
 
 // Where one place in running code last found its variable: the list's stamp at that time and
 // the variable's position. Every list takes a stamp no other list ever had when it is made and
@@ -78,7 +85,7 @@ class CVariableList {
   ~CVariableList() = default;
 
   std::size_t Count() const { return variables_.size(); }
-  const std::vector<RVariable>& Variables() const { return variables_; }
+  const RVariableVector& Variables() const { return variables_; }
 
   // The variable with this id, searching from the most recently made one; null when missing.
   const RVariable* FindVariable(std::int32_t id) const {
@@ -99,7 +106,7 @@ class CVariableList {
   static const RValue* ElementOfRowZero(const RVariable& variable, std::int32_t flatIndex) {
     if (flatIndex == 0) return &variable.value;
     if (flatIndex < 0 || variable.rows.empty()) return nullptr;
-    const std::vector<RValue>& elements = variable.rows.front();
+    const RValueRow& elements = variable.rows.front();
     const auto column = static_cast<std::size_t>(flatIndex);
     return column < elements.size() ? &elements[column] : nullptr;
   }
@@ -107,7 +114,7 @@ class CVariableList {
   static RValue& ElementForWriteRowZero(RVariable& variable, std::int32_t flatIndex) {
     if (flatIndex == 0) return variable.value;
     if (variable.rows.empty()) variable.rows.resize(1);
-    std::vector<RValue>& elements = variable.rows.front();
+    RValueRow& elements = variable.rows.front();
     const auto column = static_cast<std::size_t>(flatIndex);
     if (elements.size() <= column) elements.resize(column + 1);
     return elements[column];
@@ -133,7 +140,7 @@ class CVariableList {
     const auto row = static_cast<std::size_t>(flatIndex / kArrayIndexLimit);
     const auto column = static_cast<std::size_t>(flatIndex % kArrayIndexLimit);
     if (row >= variable.rows.size()) return nullptr;
-    const std::vector<RValue>& elements = variable.rows[row];
+    const RValueRow& elements = variable.rows[row];
     return column < elements.size() ? &elements[column] : nullptr;
   }
 
@@ -187,7 +194,7 @@ class CVariableList {
   }
   RVariable& FindOrAppend(std::int32_t id);
 
-  std::vector<RVariable> variables_;
+  RVariableVector variables_;
   std::uint64_t stamp_;
 };
 

@@ -420,5 +420,31 @@ TEST_F(SavedGame, AFailedWriteLeavesNoFileBehind) {
   EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), Save());
 }
 
+TEST_F(SavedGame, ALargeRoomSavedAgainSmallerAndLoadedComesBackWhole) {
+  // Big enough for the file to be mapped rather than read, with texts and arrays in every
+  // instance; then a second save, smaller, through the same reused buffer.
+  std::vector<CInstance*> made;
+  for (int i = 0; i < 400; ++i) {
+    made.push_back(f.runtime->CreateInstance(objA, i, 2 * i));
+    f.Run("hp = id; name = 'name ' + string(id); row[2] = 'z'; grid[1, 3] = x", made.back());
+  }
+  const std::string bigPath = (folder / "big.sav").string();
+  ASSERT_TRUE(SaveGameToFile(*f.runtime, bigPath));
+  const Bytes big = Save();
+  ASSERT_GT(big.size(), std::size_t{100} << 10);
+  for (std::size_t i = 0; i < made.size(); i += 2)
+    f.runtime->DestroyInstance(*made[i]);
+  f.runtime->Purge();
+  const std::string smallPath = (folder / "small.sav").string();
+  ASSERT_TRUE(SaveGameToFile(*f.runtime, smallPath));
+  std::ifstream small(smallPath, std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(small), {}), Save());
+
+  ASSERT_TRUE(LoadGameFromFile(*f.runtime, bigPath)) << (f.errors.empty() ? "" : f.errors.back());
+  EXPECT_EQ(Save(), big);
+  EXPECT_EQ(f.Real("return instance_number(obj_a)"), 401);
+  EXPECT_TRUE(f.errors.empty());
+}
+
 }  // namespace
 }  // namespace vrun
