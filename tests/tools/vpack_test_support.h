@@ -69,8 +69,11 @@ inline RunResult RunProgram(const std::string& program, const std::string& argum
                             const fs::path& scratch) {
   fs::path out = scratch / "stdout.txt";
   fs::path err = scratch / "stderr.txt";
-  std::string command =
-      Quote(program) + " " + arguments + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+  // Leak checks are off in the started program, as in support/run_program.cpp: the OpenGL
+  // driver that vrun loads is unloaded at exit while still holding blocks.
+  std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+                        Quote(program) + " " + arguments + " >" + Quote(out.string()) + " 2>" +
+                        Quote(err.string());
   int raw = std::system(command.c_str());
   RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
   fs::remove(out);
