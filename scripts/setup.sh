@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev liblua5.4-dev
   libsndfile1-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
-  xvfb matchbox-window-manager
+  xvfb xauth matchbox-window-manager
 )
 
 missing=()
