@@ -2,8 +2,6 @@
 // folder for comparison, and a game with every section populated.
 #pragma once
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "resources/game_file.h"
+#include "support/run_program.h"
 #include "tools/vpack_object_fixtures.h"
 #include "tools/vpack_room_fixtures.h"
 
@@ -39,13 +38,6 @@ class ScratchFolder {
   fs::path path_;
 };
 
-inline std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 inline std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -64,21 +56,12 @@ struct RunResult {
   std::string err;
 };
 
-// Runs a program with the given (already quoted) arguments, as a shell would.
+// Runs a program with the given (already quoted) arguments, as a shell would, through the
+// tests' shared runner (support/run_program.h).
 inline RunResult RunProgram(const std::string& program, const std::string& arguments,
-                            const fs::path& scratch) {
-  fs::path out = scratch / "stdout.txt";
-  fs::path err = scratch / "stderr.txt";
-  // Leak checks are off in the started program, as in support/run_program.cpp: the OpenGL
-  // driver that vrun loads is unloaded at exit while still holding blocks.
-  std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
-                        Quote(program) + " " + arguments + " >" + Quote(out.string()) + " 2>" +
-                        Quote(err.string());
-  int raw = std::system(command.c_str());
-  RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
-  fs::remove(out);
-  fs::remove(err);
-  return result;
+                            const fs::path&) {
+  const ProgramResult run = RunProgram(Quote(program) + " " + arguments);
+  return RunResult{run.exitStatus, run.standardOutput, run.standardError};
 }
 
 // Every file below the folder by its relative path, with its bytes; folders as "/" entries.
