@@ -13,7 +13,8 @@
 
 namespace vrun {
 
-// A block of at least `bytes` bytes, aligned as malloc aligns; throws std::bad_alloc.
+// A block of at least `bytes` bytes, aligned as malloc aligns, and on a 64-byte cache line when
+// `bytes` is a multiple of 64 from 256 up; throws std::bad_alloc.
 void* AllocateBlock(std::size_t bytes);
 // Gives back a block from AllocateBlock with the same `bytes`. Null is ignored.
 void FreeBlock(void* block, std::size_t bytes) noexcept;

@@ -47,6 +47,62 @@ inline constexpr std::int32_t kNoBoundingBox = -100000;
 inline constexpr std::int32_t kWhite = 16777215;
 
 class CInstance {
+  static constexpr std::size_t WholeLines(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
+
+  // The fields every step reads for every instance lie together at the start of the object
+  // (which starts on a cache line), grouped by the passes of a step that read them, so that a
+  // pass over a large room brings in one or two lines of each instance rather than all of them.
+  // Line 0, read by every pass: the tables, indices, position, speed and the marks.
+  const InstanceTables* tables_;
+  std::int32_t id_ = 0;
+  std::int32_t object_index_ = -1;
+  std::int32_t sprite_index_ = -1;
+
+ public:
+  std::int32_t path_index = -1;
+
+ private:
+  double x_ = 0, y_ = 0;
+  double hspeed_ = 0, vspeed_ = 0;
+
+ public:
+  bool visible = true;
+  bool destroyed = false;
+  bool deactivated = false;
+  bool timeline_running = false;
+
+ private:
+  bool inactive_ = false;  // held in the inactive list
+
+ public:
+  // Line 1: the previous positions, friction and gravity, and the animation.
+  double xprevious = 0, yprevious = 0;
+  double path_position = 0;
+  double path_positionprevious = 0;
+  double friction = 0;
+  double gravity = 0;
+  double image_index = 0;
+  double image_speed = 1;
+
+ private:
+  // Line 2: what game code and drawing read.
+  RBox bbox_{kNoBoundingBox, kNoBoundingBox, kNoBoundingBox, kNoBoundingBox};
+
+ public:
+  double depth = 0;
+  double timeline_speed = 1;
+  CVariableList locals;
+
+ private:
+  // Line 3: what a change of position reads.
+  std::int32_t mask_index_ = -1;
+
+ public:
+  std::int32_t timeline_index = -1;
+
+ private:
+  RListPlaces places_;
+
  public:
   // A new instance of `objectIndex` at (x, y) with the given id: the object's settings, every
   // other field at its default, and the bounding box computed. `tables` must outlive it.
@@ -55,45 +111,32 @@ class CInstance {
 
   // Instances come from the recycled blocks: a room of thousands is made and freed at once
   // (room changes, loaded games) without a trip to the system allocator for each.
-  static void* operator new(std::size_t bytes) { return AllocateBlock(bytes); }
-  static void operator delete(void* block, std::size_t bytes) noexcept { FreeBlock(block, bytes); }
+  // Whole cache lines, so that the block starts on one (see AllocateBlock).
+  static void* operator new(std::size_t bytes) { return AllocateBlock(WholeLines(bytes)); }
+  static void operator delete(void* block, std::size_t bytes) noexcept {
+    FreeBlock(block, WholeLines(bytes));
+  }
 
   // Copy state: every field, the id, the marks and the variables (deeply). Instances in a
   // room are copied through CInstanceLists::CopyState, which keeps its id lookup right.
   CInstance(const CInstance&) = default;
   CInstance& operator=(const CInstance&) = default;
 
-  // Fields without side effects: read and written directly.
-  double image_index = 0;
-  double image_speed = 1;
+  // Fields without side effects are read and written directly; the busy ones are above.
   double image_alpha = 1;
   std::int32_t image_blend = kWhite;
-  double depth = 0;
-  double xstart = 0, ystart = 0;
-  double xprevious = 0, yprevious = 0;
-  double friction = 0;
-  double gravity_direction = 270;
-  double gravity = 0;
-  bool visible = true;
   bool solid = false;
   bool persistent = false;
+  bool timeline_loop = false;
+  double xstart = 0, ystart = 0;
+  double gravity_direction = 270;
   std::array<std::int32_t, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  CVariableList locals;
-  bool destroyed = false;
-  bool deactivated = false;
-  std::int32_t path_index = -1;
-  double path_position = 0;
-  double path_positionprevious = 0;
   double path_speed = 0;
   double path_scale = 1;
   double path_orientation = 0;
   std::int32_t path_endaction = 0;
   double path_origin_x = 0, path_origin_y = 0;
-  std::int32_t timeline_index = -1;
   double timeline_position = 0;
-  double timeline_speed = 1;
-  bool timeline_running = false;
-  bool timeline_loop = false;
   std::string creation_code;
 
   // Fields whose writes do more than store: read here, written through the setters below.
@@ -174,21 +217,11 @@ class CInstance {
   void UpdateComponents();
   void UpdatePolar();
 
-  const InstanceTables* tables_;
-  std::int32_t id_ = 0;
-  bool inactive_ = false;  // held in the inactive list
-  std::int32_t object_index_ = -1;
-  std::int32_t sprite_index_ = -1;
-  std::int32_t mask_index_ = -1;
+  double speed_ = 0;
+  double direction_ = 0;
   double image_xscale_ = 1;
   double image_yscale_ = 1;
   double image_angle_ = 0;
-  double x_ = 0, y_ = 0;
-  double direction_ = 0;
-  double speed_ = 0;
-  double hspeed_ = 0, vspeed_ = 0;
-  RBox bbox_{kNoBoundingBox, kNoBoundingBox, kNoBoundingBox, kNoBoundingBox};
-  RListPlaces places_;
 };
 
 // The value `value` lies within 0.0001 of an integer: that integer; else the value itself.

@@ -67,7 +67,8 @@ void AdvanceBackwards(CGameRuntime& game, CInstance& instance, const CTimeLine& 
 
 void RunTimeLines(CGameRuntime& game) {
   CInstanceLists* lists = game.Instances();
-  if (lists == nullptr) return;
+  // A game without time lines has nothing to advance: the pass over a large room is skipped.
+  if (lists == nullptr || game.Game().timeLines.Count() == 0) return;
   // A pending request stops the moments (PerformMoment does nothing) but not the positions.
   const std::size_t count = lists->Count();
   for (std::size_t position = 0; position < count; ++position) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,15 @@ TEST_F(InstanceTest, AnimationEndsWhenTheIndexPassesTheLastImage) {
   bare.image_speed = 0.25;
   EXPECT_TRUE(bare.AdvanceAnimation());
   EXPECT_TRUE(bare.AdvanceAnimation());
+}
+
+TEST_F(InstanceTest, InstancesStartOnACacheLine) {
+  // Their busy fields are laid out by cache line; a misaligned instance would spread them.
+  std::vector<std::unique_ptr<CInstance>> instances;
+  for (std::int32_t i = 0; i < 20; ++i) {
+    instances.push_back(std::make_unique<CInstance>(game_.tables, 100001 + i, kBase, 0.0, 0.0));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(instances.back().get()) % 64, 0U);
+  }
 }
 
 TEST_F(InstanceTest, CopyIsDeep) {
