@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -13,7 +14,60 @@ namespace vrun {
 CInstanceLists::CInstanceLists(const InstanceTables& tables)
     : tables_(tables), useGrid_(BroadPhaseEnabled()) {}
 
-CInstanceLists::~CInstanceLists() = default;
+namespace {
+
+// Fetches the memory at `address` into the caches without waiting for it; any address will do.
+void Prefetch(const void* address) {
+  __builtin_prefetch(address, 1, 3);
+}
+
+// The header of a text (its count of users) lies just before its characters, in the same
+// aligned 16 bytes; a variable without text points at a constant, where a prefetch is harmless.
+void PrefetchTextHeader(const RString& text) {
+  Prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(text.Data()) - 1));
+}
+
+// Frees the instances of a list. Freeing one reads a chain of memory long gone from the caches
+// (the instance, then its variables, then their texts and rows), so the links of the instances
+// a few places ahead are fetched stage by stage while the current one is freed.
+void FreeInstances(std::vector<std::unique_ptr<CInstance>>& list) {
+  constexpr std::size_t kInstancesAhead = 12;
+  constexpr std::size_t kVariablesAhead = 6;
+  constexpr std::size_t kTextsAhead = 3;
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kInstancesAhead < count) {
+      const CInstance* ahead = list[i + kInstancesAhead].get();
+      Prefetch(&ahead->locals);
+      Prefetch(&ahead->creation_code);
+    }
+    if (i + kVariablesAhead < count) {
+      const RVariableVector& variables = list[i + kVariablesAhead]->locals.Variables();
+      const auto* bytes = reinterpret_cast<const char*>(variables.data());
+      const std::size_t size = variables.size() * sizeof(RVariable);
+      for (std::size_t at = 0; at < size; at += 64)
+        Prefetch(bytes + at);
+      if (size > 0) Prefetch(bytes + size - 1);
+    }
+    if (i + kTextsAhead < count) {
+      for (const RVariable& variable : list[i + kTextsAhead]->locals.Variables()) {
+        PrefetchTextHeader(variable.value.text);
+        if (!variable.rows.empty()) Prefetch(variable.rows.data());
+      }
+    }
+    list[i].reset();
+  }
+  list.clear();
+}
+
+}  // namespace
+
+CInstanceLists::~CInstanceLists() {
+  // The grid forgets the instances first: it names them until it is emptied.
+  grid_.Clear();
+  FreeInstances(active_);
+  FreeInstances(inactive_);
+}
 
 CInstance* CInstanceLists::Add(std::int32_t objectIndex, double x, double y,
                                std::int32_t& lastInstanceId) {
@@ -35,6 +89,22 @@ CInstance* CInstanceLists::Append(std::unique_ptr<CInstance> instance) {
   AppendToObjectLists(added);
   if (useGrid_) grid_.Insert(*added);
   return added;
+}
+
+void CInstanceLists::AdoptRoom(std::vector<std::unique_ptr<CInstance>> active,
+                               std::vector<std::unique_ptr<CInstance>> inactive) {
+  byId_.Reserve(active.size() + inactive.size());
+  active_ = std::move(active);
+  inactive_ = std::move(inactive);
+  for (const auto& instance : inactive_) {
+    instance->inactive_ = true;
+    Index(instance.get());
+  }
+  for (const auto& instance : active_) {
+    Index(instance.get());
+    if (useGrid_) grid_.Insert(*instance);
+  }
+  RebuildObjectLists();
 }
 
 void CInstanceLists::CopyState(CInstance& target, const CInstance& source) {
@@ -247,8 +317,8 @@ void CInstanceLists::Clear() {
   for (InstanceList& list : familyLists_)
     list.clear();
   byId_.Clear();
-  active_.clear();
-  inactive_.clear();
+  FreeInstances(active_);
+  FreeInstances(inactive_);
 }
 
 }  // namespace vrun

@@ -40,6 +40,11 @@ class CInstanceLists {
   CInstance* AddWithId(std::int32_t id, std::int32_t objectIndex, double x, double y);
   // The same for an instance the caller made (with these lists' tables) and filled in.
   CInstance* Adopt(std::unique_ptr<CInstance> instance) { return Append(std::move(instance)); }
+  // Adopts a whole room's instances into these lists, which must be empty: `active` becomes
+  // the instance list and `inactive` the inactive list, in the order given, each instance
+  // keeping its deactivated mark. The object and family lists are built once, at the end.
+  void AdoptRoom(std::vector<std::unique_ptr<CInstance>> active,
+                 std::vector<std::unique_ptr<CInstance>> inactive);
   // Makes room for `count` more instances, so that adding them grows no list or table.
   void Reserve(std::size_t count);
 

@@ -2,6 +2,7 @@
 // id, counts against the bytes left, object, room and variable ids against the game's tables)
 // before anything running is touched.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,10 +33,27 @@ constexpr std::size_t kMinSlotBytes = 4;
   throw StreamError(what);
 }
 
+// Whether a variable id names a variable. The same few ids come back in every instance of a
+// large room, so ids already found known are remembered; the name table only grows, so a known
+// id stays known.
+bool IsKnownVariableId(std::int32_t id) {
+  constexpr std::size_t kRemembered = 64;
+  static constexpr std::int64_t kNone = INT64_MIN;  // no 32-bit id
+  thread_local std::array<std::int64_t, kRemembered> known = [] {
+    std::array<std::int64_t, kRemembered> none{};
+    none.fill(kNone);
+    return none;
+  }();
+  std::int64_t& slot = known[static_cast<std::uint32_t>(id) % kRemembered];
+  if (slot == id) return true;
+  if (VariableNames().NameOf(id).starts_with("<unknown")) return false;
+  slot = id;
+  return true;
+}
+
 void CheckVariableIds(const CVariableList& list) {
-  const CVariableNameTable& names = VariableNames();
   for (const RVariable& variable : list.Variables()) {
-    if (names.NameOf(variable.id).starts_with("<unknown")) Damaged("unknown variable id");
+    if (!IsKnownVariableId(variable.id)) Damaged("unknown variable id");
   }
 }
 
@@ -177,8 +195,10 @@ RSavedInstance ReadInstanceState(CStream& stream, const GameData& game) {
 // The instance the state describes: made for its object, then every field set as stored. The
 // motion goes through its setters so both of its forms agree; the box is kept as stored.
 void FillInstance(CInstance& instance, const RSavedInstance& s) {
-  instance.SetSprite(s.sprite);
-  instance.SetMask(s.mask);
+  // The sprite and mask as made for the object are mostly the stored ones; setting them again
+  // would only compute the box and check the image index, both set from the file below.
+  if (instance.sprite_index() != s.sprite) instance.SetSprite(s.sprite);
+  if (instance.mask_index() != s.mask) instance.SetMask(s.mask);
   instance.SetImageXScale(s.xscale);
   instance.SetImageYScale(s.yscale);
   instance.SetImageAngle(s.angle);
@@ -241,24 +261,6 @@ std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in, const GameDat
   return instances;
 }
 
-// Adds the instances to the lists: the inactive ones are added marked and moved to the
-// inactive list first, so that both lists keep their stored order, then the active ones.
-void BuildInstances(CInstanceLists& lists, std::vector<std::unique_ptr<CInstance>>& active,
-                    std::vector<std::unique_ptr<CInstance>>& inactive) {
-  lists.Reserve(active.size() + inactive.size());
-  std::vector<bool> inactiveMarks;
-  for (auto& instance : inactive) {
-    inactiveMarks.push_back(instance->deactivated);
-    lists.Adopt(std::move(instance))->deactivated = true;
-  }
-  lists.ApplyActivation();
-  for (std::size_t i = 0; i < lists.InactiveCount(); ++i)
-    lists.InactiveAt(i)->deactivated = inactiveMarks[i];
-  for (auto& instance : active)
-    lists.Adopt(std::move(instance));
-  lists.RebuildObjectLists();
-}
-
 std::unique_ptr<CRunRoom> ReadRoomState(CStream& in, std::int32_t index, const GameData& game,
                                         const InstanceTables& tables) {
   if (in.ReadInteger() != kSavedGameVersion) Damaged("room state of another version");
@@ -282,7 +284,7 @@ std::unique_ptr<CRunRoom> ReadRoomState(CStream& in, std::int32_t index, const G
   auto active = ReadInstances(in, game, tables);
   auto inactive = ReadInstances(in, game, tables);
   ReadItems(in, kMinTileBytes, room.tiles, ReadTile);
-  BuildInstances(*runRoom->instances, active, inactive);
+  runRoom->instances->AdoptRoom(std::move(active), std::move(inactive));
   return runRoom;
 }
 
