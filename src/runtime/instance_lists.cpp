@@ -127,11 +127,6 @@ void CInstanceLists::ChangeId(CInstance& instance, std::int32_t newId) {
   Index(&instance);
 }
 
-void CInstanceLists::Reserve(std::size_t count) {
-  active_.reserve(active_.size() + count);
-  byId_.Reserve(active_.size() + inactive_.size() + count);
-}
-
 void CInstanceLists::Index(CInstance* instance) {
   byId_.Insert(instance->id_, instance);
 }

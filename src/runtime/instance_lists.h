@@ -45,8 +45,6 @@ class CInstanceLists {
   // keeping its deactivated mark. The object and family lists are built once, at the end.
   void AdoptRoom(std::vector<std::unique_ptr<CInstance>> active,
                  std::vector<std::unique_ptr<CInstance>> inactive);
-  // Makes room for `count` more instances, so that adding them grows no list or table.
-  void Reserve(std::size_t count);
 
   // Copy state: the target becomes a copy of the source, id included; it stays in its lists.
   void CopyState(CInstance& target, const CInstance& source);
