@@ -64,7 +64,7 @@ void FreeInstances(std::vector<std::unique_ptr<CInstance>>& list) {
 
 CInstanceLists::~CInstanceLists() {
   // The grid forgets the instances first: it names them until it is emptied.
-  grid_.Clear();
+  grid_.ForgetAll();
   FreeInstances(active_);
   FreeInstances(inactive_);
 }
@@ -306,7 +306,7 @@ void CInstanceLists::SortByDepth() {
 }
 
 void CInstanceLists::Clear() {
-  grid_.Clear();
+  grid_.ForgetAll();
   for (InstanceList& list : objectLists_)
     list.clear();
   for (InstanceList& list : familyLists_)

@@ -118,4 +118,9 @@ void CSpatialGrid::Clear() {
   large_.clear();
 }
 
+void CSpatialGrid::ForgetAll() {
+  cells_.clear();
+  large_.clear();
+}
+
 }  // namespace vrun

@@ -55,6 +55,10 @@ class CSpatialGrid {
   // The instance's bounding box changed; it moves between cells only when its cells changed.
   void Moved(CInstance& instance);
   void Clear();
+  // Empties the grid without writing into the instances it names: only for when every one of
+  // them is freed next (a room's lists going away), where Clear would touch each of them once
+  // more for nothing.
+  void ForgetAll();
 
   // The cells of a box of room pixels; false when the box is too large to ask about (the
   // caller then scans every instance).
