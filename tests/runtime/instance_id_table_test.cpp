@@ -66,8 +66,9 @@ TEST(InstanceIdTable, AgreesWithAMultimapThroughInsertsAndErases) {
         held.pop_back();
         table.Erase(id, holder);
         const auto [begin, end] = reference.equal_range(id);
+        CInstance* const erased = holder;  // a lambda may not capture a structured binding
         reference.erase(
-            std::find_if(begin, end, [&](const auto& e) { return e.second == holder; }));
+            std::find_if(begin, end, [&](const auto& e) { return e.second == erased; }));
       }
     }
     for (std::int32_t id = c.firstId - 1; id <= c.firstId + c.idRange; ++id)
