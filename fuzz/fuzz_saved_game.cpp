@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   ApplySavedGame(game, std::move(staged));
-  // Loading sets the motion through its setters, which may settle a stored value once (a
-  // negative zero, say); from the second round on, a save must load and save to itself.
+  // Loading sets the sprite, mask and picture fields through their setters, which may settle a
+  // stored value once (a negative zero, say); from the second round on, a save must load and
+  // save to itself.
   std::vector<std::uint8_t> saved = WriteSavedGame(game);
   for (int round = 0; round < 2; ++round) {
     CStagedGame again;

@@ -212,7 +212,7 @@ class CInstance {
  private:
   friend class CInstanceLists;
   friend class CSpatialGrid;
-  friend struct SavedInstanceAccess;  // restores the bounding box as a saved game stored it
+  friend struct SavedInstanceAccess;  // restores the box and motion as a saved game stored them
 
   void UpdateComponents();
   void UpdatePolar();

@@ -17,6 +17,16 @@ namespace vrun {
 // Writes the fields of CInstance that only its lists may set otherwise.
 struct SavedInstanceAccess {
   static void SetBoundingBox(CInstance& instance, const RBox& box) { instance.bbox_ = box; }
+  // Both forms of the motion as stored: going through the setters could land on other values
+  // (the sign of a zero, a speed recomputed from the components), and the game must go on
+  // exactly as it was saved.
+  static void SetMotion(CInstance& instance, double hspeed, double vspeed, double direction,
+                        double speed) {
+    instance.hspeed_ = hspeed;
+    instance.vspeed_ = vspeed;
+    instance.direction_ = direction;
+    instance.speed_ = speed;
+  }
 };
 
 namespace {
@@ -192,8 +202,8 @@ RSavedInstance ReadInstanceState(CStream& stream, const GameData& game) {
   return s;
 }
 
-// The instance the state describes: made for its object, then every field set as stored. The
-// motion goes through its setters so both of its forms agree; the box is kept as stored.
+// The instance the state describes: made for its object, then every field set as stored; the
+// motion and the box are kept exactly as stored.
 void FillInstance(CInstance& instance, const RSavedInstance& s) {
   // The sprite and mask as made for the object are mostly the stored ones; setting them again
   // would only compute the box and check the image index, both set from the file below.
@@ -212,10 +222,7 @@ void FillInstance(CInstance& instance, const RSavedInstance& s) {
   instance.ystart = s.ystart;
   instance.xprevious = s.xprevious;
   instance.yprevious = s.yprevious;
-  instance.SetHspeed(s.hspeed);
-  instance.SetVspeed(s.vspeed);
-  instance.SetDirection(s.direction);
-  instance.SetSpeed(s.speed);
+  SavedInstanceAccess::SetMotion(instance, s.hspeed, s.vspeed, s.direction, s.speed);
   instance.friction = s.friction;
   instance.gravity_direction = s.gravityDirection;
   instance.gravity = s.gravity;

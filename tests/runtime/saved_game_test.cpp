@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -313,6 +314,40 @@ TEST_F(SavedGame, LoadingBringsTheSavedStateBack) {
   // Everything the file holds is back: saving again gives the same file.
   EXPECT_EQ(Save(), saved);
   EXPECT_TRUE(f.errors.empty());
+}
+
+TEST_F(SavedGame, LoadingKeepsTheMotionExactlyAsSaved) {
+  // speed 2 at direction 0 leaves vspeed at -0; the setters, run on the stored components,
+  // would bring back +0. A speed too large to square (2^600) comes back as it was too.
+  a->SetVspeed(0);
+  a->SetSpeed(2);
+  ASSERT_EQ(a->hspeed(), 2);
+  ASSERT_TRUE(std::signbit(a->vspeed()));
+  CInstance* fast = f.runtime->CreateInstance(objA, 50, 50);
+  fast->SetSpeed(std::ldexp(1.0, 600));
+  fast->SetDirection(30);
+  const std::int32_t idA = a->id();
+  const std::int32_t idFast = fast->id();
+  const double fastHspeed = fast->hspeed();
+  const double fastVspeed = fast->vspeed();
+  const Bytes saved = Save();
+  const std::string path = WriteFile("motion.sav", saved);
+  a->SetVspeed(5);
+
+  ASSERT_TRUE(LoadGameFromFile(*f.runtime, path)) << (f.errors.empty() ? "" : f.errors.back());
+  const CInstance* loaded = f.Find(idA);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->hspeed(), 2);
+  EXPECT_TRUE(std::signbit(loaded->vspeed()));
+  EXPECT_EQ(loaded->speed(), 2);
+  EXPECT_EQ(loaded->direction(), 0);
+  const CInstance* loadedFast = f.Find(idFast);
+  ASSERT_NE(loadedFast, nullptr);
+  EXPECT_EQ(loadedFast->speed(), std::ldexp(1.0, 600));
+  EXPECT_EQ(loadedFast->direction(), 30);
+  EXPECT_EQ(loadedFast->hspeed(), fastHspeed);
+  EXPECT_EQ(loadedFast->vspeed(), fastVspeed);
+  EXPECT_EQ(Save(), saved);
 }
 
 TEST_F(SavedGame, EveryCutFileIsRefusedAndChangesNothing) {
