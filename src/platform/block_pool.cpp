@@ -16,13 +16,12 @@ namespace vrun {
 
 namespace {
 
-constexpr std::size_t kCacheLine = 64;
-
 // Blocks of whole cache lines (from four up) start on a line: an object laid out with its busy
 // fields first, like an instance, then finds them in as few lines as possible.
 void* AllocateFromSystem(std::size_t bytes) {
-  const bool lines = bytes >= 4 * kCacheLine && bytes % kCacheLine == 0;
-  void* block = lines ? std::aligned_alloc(kCacheLine, bytes) : std::malloc(bytes == 0 ? 1 : bytes);
+  const bool lines = bytes >= 4 * kCacheLineBytes && bytes % kCacheLineBytes == 0;
+  void* block =
+      lines ? std::aligned_alloc(kCacheLineBytes, bytes) : std::malloc(bytes == 0 ? 1 : bytes);
   if (block == nullptr) throw std::bad_alloc();
   return block;
 }

@@ -13,8 +13,15 @@
 
 namespace vrun {
 
-// A block of at least `bytes` bytes, aligned as malloc aligns, and on a 64-byte cache line when
-// `bytes` is a multiple of 64 from 256 up; throws std::bad_alloc.
+inline constexpr std::size_t kCacheLineBytes = 64;
+
+// `bytes` rounded up to whole cache lines: asked for in that size, a block starts on a line.
+constexpr std::size_t WholeCacheLines(std::size_t bytes) {
+  return (bytes + kCacheLineBytes - 1) / kCacheLineBytes * kCacheLineBytes;
+}
+
+// A block of at least `bytes` bytes, aligned as malloc aligns, and on a cache line when `bytes`
+// is a whole number of lines, four or more; throws std::bad_alloc.
 void* AllocateBlock(std::size_t bytes);
 // Gives back a block from AllocateBlock with the same `bytes`. Null is ignored.
 void FreeBlock(void* block, std::size_t bytes) noexcept;

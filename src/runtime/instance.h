@@ -47,8 +47,6 @@ inline constexpr std::int32_t kNoBoundingBox = -100000;
 inline constexpr std::int32_t kWhite = 16777215;
 
 class CInstance {
-  static constexpr std::size_t WholeLines(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
-
   // The fields every step reads for every instance lie together at the start of the object
   // (which starts on a cache line), grouped by the passes of a step that read them, so that a
   // pass over a large room brings in one or two lines of each instance rather than all of them.
@@ -112,9 +110,9 @@ class CInstance {
   // Instances come from the recycled blocks: a room of thousands is made and freed at once
   // (room changes, loaded games) without a trip to the system allocator for each.
   // Whole cache lines, so that the block starts on one (see AllocateBlock).
-  static void* operator new(std::size_t bytes) { return AllocateBlock(WholeLines(bytes)); }
+  static void* operator new(std::size_t bytes) { return AllocateBlock(WholeCacheLines(bytes)); }
   static void operator delete(void* block, std::size_t bytes) noexcept {
-    FreeBlock(block, WholeLines(bytes));
+    FreeBlock(block, WholeCacheLines(bytes));
   }
 
   // Copy state: every field, the id, the marks and the variables (deeply). Instances in a
