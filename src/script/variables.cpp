@@ -16,15 +16,6 @@ constexpr std::size_t kMinVariableBytes = 4 + kMinValueBytes + 4;
 // Smallest saved row: its length.
 constexpr std::size_t kMinRowBytes = 4;
 
-// A count read for rows or columns: no array written through indices can exceed 32000.
-std::size_t ReadArrayCount(CStream& stream, std::size_t minBytesPerItem) {
-  std::size_t count = ReadItemCount(stream, minBytesPerItem);
-  if (count > static_cast<std::size_t>(kArrayIndexLimit)) {
-    throw StreamError("array larger than indices allow");
-  }
-  return count;
-}
-
 }  // namespace
 
 ArrayIndexError ToArrayIndex(const RValue& index, std::int32_t& out) {
@@ -114,37 +105,74 @@ void PutValueRecord(RFieldWriter& out, const RValue& value, std::string_view tex
   out.Raw(text.data(), text.size());
 }
 
-// Reads a value record into `value` (which holds real 0 and no text).
-void TakeValueRecord(CStream& stream, RValue& value) {
-  RFieldReader in{stream.ReadRoom(kValueHeadBytes)};
-  const std::int32_t kind = in.Integer();
-  if (kind != static_cast<std::int32_t>(ValueKind::Real) &&
-      kind != static_cast<std::int32_t>(ValueKind::String)) {
-    throw StreamError("unknown value kind");
-  }
-  value.kind = static_cast<ValueKind>(kind);
-  value.real = in.Real();
-  const std::int32_t length = in.Integer();
-  if (length > 0) {
-    const auto size = static_cast<std::size_t>(length);
-    value.text =
-        RString(std::string_view(reinterpret_cast<const char*>(stream.ReadRoom(size)), size));
-  }
-}
-
-}  // namespace
-
 void WriteValueRecord(CStream& stream, const RValue& value) {
   const std::string_view text = value.text.View();
   RFieldWriter out{stream.WriteRoom(kValueHeadBytes + text.size())};
   PutValueRecord(out, value, text);
 }
 
-RValue ReadValueRecord(CStream& stream) {
-  RValue value;
-  TakeValueRecord(stream, value);
-  return value;
-}
+// The saved form read where its bytes lie, between `at` and `end`: a room of many instances
+// holds hundreds of thousands of records, so each is taken with one check of the bytes left and
+// no call into the stream.
+class CSavedFormReader {
+ public:
+  CSavedFormReader(const std::uint8_t* at, const std::uint8_t* end) : at_(at), end_(end) {}
+
+  const std::uint8_t* At() const { return at_; }
+
+  const std::uint8_t* Take(std::size_t count) {
+    if (count > static_cast<std::size_t>(end_ - at_)) {
+      throw StreamError("read past the end of the stream");
+    }
+    const std::uint8_t* taken = at_;
+    at_ += count;
+    return taken;
+  }
+  std::int32_t Integer() { return RFieldReader{Take(4)}.Integer(); }
+
+  // A count of items that take at least `minBytesPerItem` bytes each, so no more than the
+  // bytes left can hold; a negative count is none.
+  std::size_t Count(std::size_t minBytesPerItem) {
+    const std::int32_t count = Integer();
+    if (count <= 0) return 0;
+    const auto items = static_cast<std::size_t>(count);
+    if (items > static_cast<std::size_t>(end_ - at_) / minBytesPerItem) {
+      throw StreamError("count larger than the data");
+    }
+    return items;
+  }
+  // A count of rows or columns: no array written through indices can exceed 32000 of either.
+  std::size_t ArrayCount(std::size_t minBytesPerItem) {
+    const std::size_t items = Count(minBytesPerItem);
+    if (items > static_cast<std::size_t>(kArrayIndexLimit)) {
+      throw StreamError("array larger than indices allow");
+    }
+    return items;
+  }
+
+  // A value record into `value` (which holds real 0 and no text).
+  void Value(RValue& value) {
+    RFieldReader head{Take(kValueHeadBytes)};
+    const std::int32_t kind = head.Integer();
+    if (kind != static_cast<std::int32_t>(ValueKind::Real) &&
+        kind != static_cast<std::int32_t>(ValueKind::String)) {
+      throw StreamError("unknown value kind");
+    }
+    value.kind = static_cast<ValueKind>(kind);
+    value.real = head.Real();
+    const std::int32_t length = head.Integer();
+    if (length > 0) {
+      const auto size = static_cast<std::size_t>(length);
+      value.text = RString(std::string_view(reinterpret_cast<const char*>(Take(size)), size));
+    }
+  }
+
+ private:
+  const std::uint8_t* at_;
+  const std::uint8_t* end_;
+};
+
+}  // namespace
 
 void CVariableList::SaveToStream(CStream& stream) const {
   RFieldWriter head{stream.WriteRoom(8)};
@@ -170,21 +198,21 @@ bool CVariableList::LoadFromStream(CStream& stream) {
     Clear();
     return false;
   }
-  // The count was checked against the bytes left, so the room reserved follows the data.
-  const std::size_t count = ReadItemCount(stream, kMinVariableBytes);
-  RVariableVector loaded;
-  loaded.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    RVariable& variable = loaded.emplace_back();
-    variable.id = stream.ReadInteger();
-    TakeValueRecord(stream, variable.value);
-    variable.rows.resize(ReadArrayCount(stream, kMinRowBytes));
+  const std::uint8_t* begin = stream.Data() + stream.Position();
+  CSavedFormReader in(begin, begin + stream.Remaining());
+  // The count was checked against the bytes left, so the room made follows the data.
+  RVariableVector loaded(in.Count(kMinVariableBytes));
+  for (RVariable& variable : loaded) {
+    variable.id = in.Integer();
+    in.Value(variable.value);
+    variable.rows.resize(in.ArrayCount(kMinRowBytes));
     for (RValueRow& row : variable.rows) {
-      row.resize(ReadArrayCount(stream, kMinValueBytes));
+      row.resize(in.ArrayCount(kMinValueBytes));
       for (RValue& element : row)
-        TakeValueRecord(stream, element);
+        in.Value(element);
     }
   }
+  stream.Skip(static_cast<std::size_t>(in.At() - begin));
   variables_ = std::move(loaded);
   stamp_ = NewStamp();
   return true;

@@ -198,9 +198,4 @@ class CVariableList {
   std::uint64_t stamp_;
 };
 
-// The value record of the saved form: kind, real, text.
-void WriteValueRecord(CStream& stream, const RValue& value);
-// Throws StreamError on a short stream or a kind other than 0 or 1.
-RValue ReadValueRecord(CStream& stream);
-
 }  // namespace vrun
