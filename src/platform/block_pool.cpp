@@ -107,6 +107,30 @@ void FreeBlock(void* block, std::size_t) noexcept {
 
 #else
 
+// The rare paths stay out of line, so that the common ones (a block taken from or put on a
+// stack) compile to a few instructions that save no registers.
+namespace {
+
+[[gnu::noinline]] void FreeBlockSlow(void* block, std::size_t bytes) noexcept {
+  BlockLists& lists = tLists;
+  const std::size_t sizeClass = ClassOf(bytes);
+  const std::size_t size = (sizeClass + 1) * kGranule;
+  if (bytes > kLargestPooled || lists.closed || lists.keptBytes + size > kKeptBytes) {
+    std::free(block);
+    return;
+  }
+  if (!lists.closerRegistered) RegisterCloser(lists);
+  BlockStack& stack = lists.stacks[sizeClass];
+  if (stack.count == stack.capacity && !Grow(stack)) {
+    std::free(block);
+    return;
+  }
+  stack.blocks[stack.count++] = block;
+  lists.keptBytes += size;
+}
+
+}  // namespace
+
 void* AllocateBlock(std::size_t bytes) {
   if (bytes > kLargestPooled) return AllocateFromSystem(bytes);
   const std::size_t sizeClass = ClassOf(bytes);
@@ -124,21 +148,19 @@ void* AllocateBlock(std::size_t bytes) {
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
   if (block == nullptr) return;
-  BlockLists& lists = tLists;
-  const std::size_t sizeClass = ClassOf(bytes);
-  const std::size_t size = (sizeClass + 1) * kGranule;
-  if (bytes > kLargestPooled || lists.closed || lists.keptBytes + size > kKeptBytes) {
-    std::free(block);
-    return;
+  if (bytes <= kLargestPooled) {
+    BlockLists& lists = tLists;
+    const std::size_t sizeClass = ClassOf(bytes);
+    const std::size_t size = (sizeClass + 1) * kGranule;
+    BlockStack& stack = lists.stacks[sizeClass];
+    // A stack with room implies lists that are open and a closer already named.
+    if (stack.count < stack.capacity && lists.keptBytes + size <= kKeptBytes) {
+      stack.blocks[stack.count++] = block;
+      lists.keptBytes += size;
+      return;
+    }
   }
-  if (!lists.closerRegistered) RegisterCloser(lists);
-  BlockStack& stack = lists.stacks[sizeClass];
-  if (stack.count == stack.capacity && !Grow(stack)) {
-    std::free(block);
-    return;
-  }
-  stack.blocks[stack.count++] = block;
-  lists.keptBytes += size;
+  FreeBlockSlow(block, bytes);
 }
 
 #endif
