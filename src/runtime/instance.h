@@ -210,7 +210,12 @@ class CInstance {
  private:
   friend class CInstanceLists;
   friend class CSpatialGrid;
-  friend struct SavedInstanceAccess;  // restores the box and motion as a saved game stored them
+  friend struct SavedInstanceAccess;  // restores every field as a saved game stored it
+
+  // An instance of `objectIndex` with every field at its default, nothing taken from the
+  // object and no box computed: for a reader that sets every field itself.
+  CInstance(const InstanceTables& tables, std::int32_t id, std::int32_t objectIndex)
+      : tables_(&tables), id_(id), object_index_(objectIndex) {}
 
   void UpdateComponents();
   void UpdatePolar();

@@ -2,7 +2,6 @@
 // id, counts against the bytes left, object, room and variable ids against the game's tables)
 // before anything running is touched.
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,21 +12,6 @@
 #include "script/variable_names.h"
 
 namespace vrun {
-
-// Writes the fields of CInstance that only its lists may set otherwise.
-struct SavedInstanceAccess {
-  static void SetBoundingBox(CInstance& instance, const RBox& box) { instance.bbox_ = box; }
-  // Both forms of the motion as stored: going through the setters could land on other values
-  // (the sign of a zero, a speed recomputed from the components), and the game must go on
-  // exactly as it was saved.
-  static void SetMotion(CInstance& instance, double hspeed, double vspeed, double direction,
-                        double speed) {
-    instance.hspeed_ = hspeed;
-    instance.vspeed_ = vspeed;
-    instance.direction_ = direction;
-    instance.speed_ = speed;
-  }
-};
 
 namespace {
 
@@ -43,27 +27,10 @@ constexpr std::size_t kMinSlotBytes = 4;
   throw StreamError(what);
 }
 
-// Whether a variable id names a variable. The same few ids come back in every instance of a
-// large room, so ids already found known are remembered; the name table only grows, so a known
-// id stays known.
-bool IsKnownVariableId(std::int32_t id) {
-  constexpr std::size_t kRemembered = 64;
-  static constexpr std::int64_t kNone = INT64_MIN;  // no 32-bit id
-  thread_local std::array<std::int64_t, kRemembered> known = [] {
-    std::array<std::int64_t, kRemembered> none{};
-    none.fill(kNone);
-    return none;
-  }();
-  std::int64_t& slot = known[static_cast<std::uint32_t>(id) % kRemembered];
-  if (slot == id) return true;
-  if (VariableNames().NameOf(id).starts_with("<unknown")) return false;
-  slot = id;
-  return true;
-}
-
 void CheckVariableIds(const CVariableList& list) {
+  const CVariableNameTable& names = VariableNames();
   for (const RVariable& variable : list.Variables()) {
-    if (!IsKnownVariableId(variable.id)) Damaged("unknown variable id");
+    if (!names.Knows(variable.id)) Damaged("unknown variable id");
   }
 }
 
@@ -202,52 +169,65 @@ RSavedInstance ReadInstanceState(CStream& stream, const GameData& game) {
   return s;
 }
 
-// The instance the state describes: made for its object, then every field set as stored; the
-// motion and the box are kept exactly as stored.
-void FillInstance(CInstance& instance, const RSavedInstance& s) {
-  // The sprite and mask as made for the object are mostly the stored ones; setting them again
-  // would only compute the box and check the image index, both set from the file below.
-  if (instance.sprite_index() != s.sprite) instance.SetSprite(s.sprite);
-  if (instance.mask_index() != s.mask) instance.SetMask(s.mask);
-  instance.SetImageXScale(s.xscale);
-  instance.SetImageYScale(s.yscale);
-  instance.SetImageAngle(s.angle);
-  instance.image_index = s.imageIndex;
-  instance.image_speed = s.imageSpeed;
-  instance.image_alpha = s.alpha;
-  instance.image_blend = s.blend;
-  instance.depth = s.depth;
-  instance.SetPosition(s.x, s.y);
-  instance.xstart = s.xstart;
-  instance.ystart = s.ystart;
-  instance.xprevious = s.xprevious;
-  instance.yprevious = s.yprevious;
-  SavedInstanceAccess::SetMotion(instance, s.hspeed, s.vspeed, s.direction, s.speed);
-  instance.friction = s.friction;
-  instance.gravity_direction = s.gravityDirection;
-  instance.gravity = s.gravity;
-  SavedInstanceAccess::SetBoundingBox(instance, s.box);
-  instance.visible = s.visible;
-  instance.solid = s.solid;
-  instance.persistent = s.persistent;
-  instance.alarm = s.alarm;
-  instance.destroyed = s.destroyed;
-  instance.deactivated = s.deactivated;
-  instance.path_index = s.pathIndex;
-  instance.path_position = s.pathPosition;
-  instance.path_positionprevious = s.pathPositionPrevious;
-  instance.path_speed = s.pathSpeed;
-  instance.path_scale = s.pathScale;
-  instance.path_orientation = s.pathOrientation;
-  instance.path_endaction = s.pathEndAction;
-  instance.path_origin_x = s.pathOriginX;
-  instance.path_origin_y = s.pathOriginY;
-  instance.timeline_index = s.timeLineIndex;
-  instance.timeline_position = s.timeLinePosition;
-  instance.timeline_speed = s.timeLineSpeed;
-  instance.timeline_running = s.timeLineRunning;
-  instance.timeline_loop = s.timeLineLoop;
-}
+}  // namespace
+
+// Makes an instance from its saved state. Every field is set as stored, the private ones too:
+// the sprite, mask and scales without recomputing the box, which is stored as well, and both
+// forms of the motion, since going through the setters could land on other values (the sign of
+// a zero, a speed recomputed from the components) and the game must go on exactly as saved.
+struct SavedInstanceAccess {
+  static std::unique_ptr<CInstance> Make(const InstanceTables& tables, const RSavedInstance& s) {
+    std::unique_ptr<CInstance> made(new CInstance(tables, s.id, s.object));
+    CInstance& instance = *made;
+    instance.sprite_index_ = s.sprite;
+    instance.mask_index_ = s.mask;
+    instance.image_xscale_ = s.xscale;
+    instance.image_yscale_ = s.yscale;
+    instance.image_angle_ = s.angle;
+    instance.image_index = s.imageIndex;
+    instance.image_speed = s.imageSpeed;
+    instance.image_alpha = s.alpha;
+    instance.image_blend = s.blend;
+    instance.depth = s.depth;
+    instance.x_ = s.x;
+    instance.y_ = s.y;
+    instance.xstart = s.xstart;
+    instance.ystart = s.ystart;
+    instance.xprevious = s.xprevious;
+    instance.yprevious = s.yprevious;
+    instance.hspeed_ = s.hspeed;
+    instance.vspeed_ = s.vspeed;
+    instance.direction_ = s.direction;
+    instance.speed_ = s.speed;
+    instance.friction = s.friction;
+    instance.gravity_direction = s.gravityDirection;
+    instance.gravity = s.gravity;
+    instance.bbox_ = s.box;
+    instance.visible = s.visible;
+    instance.solid = s.solid;
+    instance.persistent = s.persistent;
+    instance.alarm = s.alarm;
+    instance.destroyed = s.destroyed;
+    instance.deactivated = s.deactivated;
+    instance.path_index = s.pathIndex;
+    instance.path_position = s.pathPosition;
+    instance.path_positionprevious = s.pathPositionPrevious;
+    instance.path_speed = s.pathSpeed;
+    instance.path_scale = s.pathScale;
+    instance.path_orientation = s.pathOrientation;
+    instance.path_endaction = s.pathEndAction;
+    instance.path_origin_x = s.pathOriginX;
+    instance.path_origin_y = s.pathOriginY;
+    instance.timeline_index = s.timeLineIndex;
+    instance.timeline_position = s.timeLinePosition;
+    instance.timeline_speed = s.timeLineSpeed;
+    instance.timeline_running = s.timeLineRunning;
+    instance.timeline_loop = s.timeLineLoop;
+    return made;
+  }
+};
+
+namespace {
 
 // The stored instances, each made as soon as its fixed part is read; its creation code and
 // variables are then read straight into it.
@@ -259,8 +239,7 @@ std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in, const GameDat
   for (std::size_t i = 0; i < count; ++i) {
     const RSavedInstance state = ReadInstanceState(in, game);
     const std::string_view creationCode = in.ReadStringView();
-    auto made = std::make_unique<CInstance>(tables, state.id, state.object, state.x, state.y);
-    FillInstance(*made, state);
+    auto made = SavedInstanceAccess::Make(tables, state);
     made->creation_code.assign(creationCode);
     ReadVariables(in, made->locals);
     instances.push_back(std::move(made));

@@ -32,6 +32,12 @@ class CVariableNameTable {
   std::int32_t Find(std::string_view name) const;
   // The registered name, or "<unknown built-in variable>" / "<unknown variable>".
   std::string_view NameOf(std::int32_t id) const;
+  // Whether the id names a variable: a registered built-in or a name met in code.
+  bool Knows(std::int32_t id) const {
+    if (id < kFirstNonBuiltinVariableId) return id >= 0 && id < BuiltinCount();
+    return id >= kFirstUserVariableId &&
+           static_cast<std::size_t>(id - kFirstUserVariableId) < userNames_.size();
+  }
 
  private:
   struct NameHash {
