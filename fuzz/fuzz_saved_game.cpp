@@ -1,7 +1,7 @@
 // libFuzzer target for the saved-game reader: the input is a saved-game file, read into a small
 // running game. Besides "no crash, no sanitizer report", two properties are checked: a refused
 // file leaves the running game as it was, and an accepted one, once in place, saves to a file
-// that is accepted again and, after one round that may settle values, saves to the same bytes.
+// that is accepted again and saves to the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,19 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   ApplySavedGame(game, std::move(staged));
-  // Loading sets the sprite, mask and picture fields through their setters, which may settle a
-  // stored value once (a negative zero, say); from the second round on, a save must load and
-  // save to itself.
-  std::vector<std::uint8_t> saved = WriteSavedGame(game);
-  for (int round = 0; round < 2; ++round) {
-    CStagedGame again;
-    if (ReadSavedGame(saved, game.Game(), game.Tables(), again) != SavedGameStatus::Ok) {
-      fuzz::Fail("a loaded game saved to a file that is refused");
-    }
-    ApplySavedGame(game, std::move(again));
-    std::vector<std::uint8_t> resaved = WriteSavedGame(game);
-    if (round == 1 && resaved != saved) fuzz::Fail("saving a loaded save changed its bytes");
-    saved = std::move(resaved);
+  // Loading restores every field as stored, so a save of the loaded game must load and save
+  // to itself (the first save may differ from the input, which the reader normalises: a
+  // boolean stored as 5, a negative text length).
+  const std::vector<std::uint8_t> saved = WriteSavedGame(game);
+  CStagedGame again;
+  if (ReadSavedGame(saved, game.Game(), game.Tables(), again) != SavedGameStatus::Ok) {
+    fuzz::Fail("a loaded game saved to a file that is refused");
   }
+  ApplySavedGame(game, std::move(again));
+  if (WriteSavedGame(game) != saved) fuzz::Fail("saving a loaded save changed its bytes");
   return 0;
 }
