@@ -1,16 +1,14 @@
-// The free lists of recycled blocks, by size in steps of 16 bytes.
+// The free lists of recycled blocks, by size in steps of 16 bytes, and the slabs they are cut from.
 #include "platform/block_pool.h"
 
-#include <array>
-#include <cstdlib>
+#include <sys/mman.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VRUN_BLOCKS_UNPOOLED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VRUN_BLOCKS_UNPOOLED 1
-#endif
-#endif
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace vrun {
 
@@ -31,9 +29,12 @@ void* AllocateFromSystem(std::size_t bytes) {
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargestPooled = 2048;
 constexpr std::size_t kClassCount = kLargestPooled / kGranule;
-// What one thread's lists keep at most: enough for the pieces of a room of many thousand
-// instances, so that the next room (or the next loaded game) reuses them.
-constexpr std::size_t kKeptBytes = std::size_t{96} << 20;
+// Blocks are cut from slabs of one huge page each, asked of the system as such: a large room's
+// pieces then share a few translation entries instead of needing one per 4 KiB page, which a
+// pass over thousands of instances would otherwise miss on for nearly every piece.
+constexpr std::size_t kSlabBytes = std::size_t{2} << 20;
+// How much of a slab one empty stack is refilled with at a time.
+constexpr std::size_t kRefillBytes = std::size_t{16} << 10;
 
 // The kept blocks of one size, as a stack of addresses rather than a chain through the blocks:
 // taking one then reads no memory of the block itself, which is usually long gone from the
@@ -45,27 +46,50 @@ struct BlockStack {
 };
 
 // Plain data, so that it stays usable after the thread's destructors ran (static objects
-// destroyed later still free their blocks: they then go to free).
+// destroyed later still free their blocks: they then go to the shared blocks).
 struct BlockLists {
   std::array<BlockStack, kClassCount> stacks;
-  std::size_t keptBytes;
+  char* slabNext;  // the part of the thread's slab not cut yet
+  char* slabEnd;
   bool closerRegistered;
   bool closed;
 };
 
 thread_local BlockLists tLists{};
 
-// Gives every kept block back to the system when the thread ends.
+// Slabs are never given back to the system: their blocks are kept for the next room. The blocks
+// of a thread that ended wait here for any other thread.
+struct SharedBlocks {
+  std::mutex lock;
+  std::array<std::vector<void*>, kClassCount> left;
+};
+
+SharedBlocks& Shared() {
+  // Never destroyed: threads may end after static destructors ran.
+  static auto* shared = new SharedBlocks;
+  return *shared;
+}
+
+void LeaveToShared(std::size_t sizeClass, void* const* blocks, std::size_t count) noexcept {
+  SharedBlocks& shared = Shared();
+  const std::lock_guard<std::mutex> hold(shared.lock);
+  try {
+    shared.left[sizeClass].insert(shared.left[sizeClass].end(), blocks, blocks + count);
+  } catch (const std::bad_alloc&) {
+    // Out of memory while a thread ends: the blocks are lost, as freed memory would be.
+  }
+}
+
+// Hands every kept block to the shared blocks when the thread ends.
 struct ListsCloser {
   bool named = false;
   ~ListsCloser() {
-    for (BlockStack& stack : tLists.stacks) {
-      for (std::size_t i = 0; i < stack.count; ++i)
-        std::free(stack.blocks[i]);
+    for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
+      BlockStack& stack = tLists.stacks[sizeClass];
+      if (stack.count > 0) LeaveToShared(sizeClass, stack.blocks, stack.count);
       std::free(static_cast<void*>(stack.blocks));
       stack = BlockStack{};
     }
-    tLists.keptBytes = 0;
     tLists.closed = true;
   }
 };
@@ -78,8 +102,10 @@ void RegisterCloser(BlockLists& lists) {
   lists.closerRegistered = true;
 }
 
-bool Grow(BlockStack& stack) noexcept {
-  const std::size_t capacity = stack.capacity == 0 ? 256 : stack.capacity * 2;
+bool Grow(BlockStack& stack, std::size_t wanted) noexcept {
+  std::size_t capacity = stack.capacity == 0 ? 256 : stack.capacity * 2;
+  while (capacity < wanted)
+    capacity *= 2;
   void* grown = std::realloc(static_cast<void*>(stack.blocks), capacity * sizeof(void*));
   if (grown == nullptr) return false;
   stack.blocks = static_cast<void**>(grown);
@@ -89,6 +115,83 @@ bool Grow(BlockStack& stack) noexcept {
 
 std::size_t ClassOf(std::size_t bytes) {
   return bytes == 0 ? 0 : (bytes - 1) / kGranule;
+}
+
+char* NewSlab() {
+  void* slab = std::aligned_alloc(kSlabBytes, kSlabBytes);
+  if (slab == nullptr) throw std::bad_alloc();
+  // Only a hint: without huge pages the slab works the same, on small pages.
+  ::madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+  return static_cast<char*>(slab);
+}
+
+// A block of `size` bytes cut from the thread's slab (a new slab when it has too little left).
+void* CutFromSlab(BlockLists& lists, std::size_t size) {
+  // Blocks of whole cache lines, from four up, start on a line (see AllocateBlock).
+  const std::size_t alignment =
+      size >= 4 * kCacheLineBytes && size % kCacheLineBytes == 0 ? kCacheLineBytes : kGranule;
+  auto at = reinterpret_cast<std::uintptr_t>(lists.slabNext);
+  at = (at + alignment - 1) / alignment * alignment;
+  if (lists.slabNext == nullptr || at + size > reinterpret_cast<std::uintptr_t>(lists.slabEnd)) {
+    lists.slabNext = NewSlab();
+    lists.slabEnd = lists.slabNext + kSlabBytes;
+    at = reinterpret_cast<std::uintptr_t>(lists.slabNext);
+  }
+  lists.slabNext = reinterpret_cast<char*>(at + size);
+  return reinterpret_cast<void*>(at);
+}
+
+// Takes one block for the empty stack of a size, and fills the stack: with the blocks other
+// threads left when there are some, else with blocks cut from the thread's slab.
+[[gnu::noinline]] void* Refill(BlockLists& lists, std::size_t sizeClass) {
+  BlockStack& stack = lists.stacks[sizeClass];
+  // A thread past its end keeps no blocks any more; it takes them one at a time.
+  const bool keeping = !lists.closed;
+  if (keeping && !lists.closerRegistered) RegisterCloser(lists);
+  {
+    SharedBlocks& shared = Shared();
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    std::vector<void*>& left = shared.left[sizeClass];
+    if (!left.empty()) {
+      void* block = left.back();
+      left.pop_back();
+      if (keeping && stack.capacity == 0) Grow(stack, 1);
+      const std::size_t moved = keeping ? std::min(left.size(), stack.capacity) : 0;
+      std::copy(left.end() - static_cast<std::ptrdiff_t>(moved), left.end(), stack.blocks);
+      left.resize(left.size() - moved);
+      stack.count = moved;
+      return block;
+    }
+  }
+  const std::size_t size = (sizeClass + 1) * kGranule;
+  void* taken = CutFromSlab(lists, size);
+  if (!keeping) return taken;
+  const std::size_t more = kRefillBytes / size;
+  if (more > 0 && stack.capacity < more) Grow(stack, more);
+  const std::size_t count = std::min(more, stack.capacity);
+  // Stacked so that they are taken in address order.
+  for (std::size_t i = count; i > 0; --i)
+    stack.blocks[i - 1] = CutFromSlab(lists, size);
+  stack.count = count;
+  return taken;
+}
+
+[[gnu::noinline]] void FreeBlockSlow(void* block, std::size_t bytes) noexcept {
+  if (bytes > kLargestPooled) {
+    std::free(block);
+    return;
+  }
+  BlockLists& lists = tLists;
+  const std::size_t sizeClass = ClassOf(bytes);
+  BlockStack& stack = lists.stacks[sizeClass];
+  if (!lists.closed) {
+    if (!lists.closerRegistered) RegisterCloser(lists);
+    if (stack.count < stack.capacity || Grow(stack, stack.count + 1)) {
+      stack.blocks[stack.count++] = block;
+      return;
+    }
+  }
+  LeaveToShared(sizeClass, &block, 1);
 }
 
 #endif
@@ -107,30 +210,6 @@ void FreeBlock(void* block, std::size_t) noexcept {
 
 #else
 
-// The rare paths stay out of line, so that the common ones (a block taken from or put on a
-// stack) compile to a few instructions that save no registers.
-namespace {
-
-[[gnu::noinline]] void FreeBlockSlow(void* block, std::size_t bytes) noexcept {
-  BlockLists& lists = tLists;
-  const std::size_t sizeClass = ClassOf(bytes);
-  const std::size_t size = (sizeClass + 1) * kGranule;
-  if (bytes > kLargestPooled || lists.closed || lists.keptBytes + size > kKeptBytes) {
-    std::free(block);
-    return;
-  }
-  if (!lists.closerRegistered) RegisterCloser(lists);
-  BlockStack& stack = lists.stacks[sizeClass];
-  if (stack.count == stack.capacity && !Grow(stack)) {
-    std::free(block);
-    return;
-  }
-  stack.blocks[stack.count++] = block;
-  lists.keptBytes += size;
-}
-
-}  // namespace
-
 void* AllocateBlock(std::size_t bytes) {
   if (bytes > kLargestPooled) return AllocateFromSystem(bytes);
   const std::size_t sizeClass = ClassOf(bytes);
@@ -140,23 +219,18 @@ void* AllocateBlock(std::size_t bytes) {
     void* block = stack.blocks[--stack.count];
     // The next block of this size is fetched now, so that its first use does not wait.
     if (stack.count > 0) __builtin_prefetch(stack.blocks[stack.count - 1], 1, 3);
-    lists.keptBytes -= (sizeClass + 1) * kGranule;
     return block;
   }
-  return AllocateFromSystem((sizeClass + 1) * kGranule);
+  return Refill(lists, sizeClass);
 }
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
   if (block == nullptr) return;
   if (bytes <= kLargestPooled) {
-    BlockLists& lists = tLists;
-    const std::size_t sizeClass = ClassOf(bytes);
-    const std::size_t size = (sizeClass + 1) * kGranule;
-    BlockStack& stack = lists.stacks[sizeClass];
+    BlockStack& stack = tLists.stacks[ClassOf(bytes)];
     // A stack with room implies lists that are open and a closer already named.
-    if (stack.count < stack.capacity && lists.keptBytes + size <= kKeptBytes) {
+    if (stack.count < stack.capacity) {
       stack.blocks[stack.count++] = block;
-      lists.keptBytes += size;
       return;
     }
   }

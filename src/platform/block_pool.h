@@ -3,15 +3,32 @@
 // so that a room of many instances is made and freed cheaply, and freeing thousands of pieces
 // does not leave the system allocator merging them all when the next large request comes.
 //
-// A list is filled from malloc when empty and keeps what it is given up to a budget (beyond it,
-// blocks go back to free). Each thread has its own lists; a block may be freed on any thread.
-// Under AddressSanitizer blocks go straight to malloc and free, so stale uses stay caught.
+// An empty list is filled with blocks cut from slabs of one huge page each (2 MiB), so that the
+// pieces of a large room share a few address-translation entries. Slabs are never given back to
+// the system: what a room used is kept for the next room or loaded game. Each thread has its own
+// lists; a block may be freed on any thread, and the blocks of a thread that ends are left to
+// the others. Blocks larger than 2 KiB go to malloc and free. Under AddressSanitizer every block
+// goes straight to malloc and free, so stale uses stay caught.
 #pragma once
 
 #include <cstddef>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VRUN_BLOCKS_UNPOOLED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VRUN_BLOCKS_UNPOOLED 1
+#endif
+#endif
+
 namespace vrun {
+
+#ifdef VRUN_BLOCKS_UNPOOLED
+inline constexpr bool kBlocksRecycled = false;
+#else
+inline constexpr bool kBlocksRecycled = true;
+#endif
 
 inline constexpr std::size_t kCacheLineBytes = 64;
 

@@ -1,11 +1,13 @@
-// The recycled blocks: every size comes back usable, and blocks of whole cache lines start on
-// one (the instances' layout counts on it).
+// The recycled blocks: every size comes back usable, blocks of whole cache lines start on one
+// (the instances' layout counts on it), and the blocks of a thread that ended are used again.
 #include "platform/block_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,31 @@ TEST(BlockPool, EverySizeComesBackWhole) {
       ASSERT_EQ(first[i], bytes & 0xFF) << bytes << " bytes";
     FreeBlock(block, bytes);
   }
+}
+
+TEST(BlockPool, BlocksOfAnEndedThreadAreTakenByAnother) {
+  if (!kBlocksRecycled) GTEST_SKIP() << "blocks go straight to malloc and free";
+  // A size no other test uses, so that this thread's own list of it holds nothing to speak of.
+  constexpr std::size_t kBytes = 1936;
+  std::set<void*> left;
+  std::thread([&] {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 16; ++i)
+      blocks.push_back(AllocateBlock(kBytes));
+    left.insert(blocks.begin(), blocks.end());
+    for (void* block : blocks)
+      FreeBlock(block, kBytes);
+  }).join();
+
+  std::vector<void*> taken;
+  std::size_t found = 0;
+  for (int i = 0; i < 1000 && found < left.size(); ++i) {
+    taken.push_back(AllocateBlock(kBytes));
+    found += left.count(taken.back());
+  }
+  EXPECT_EQ(found, left.size());
+  for (void* block : taken)
+    FreeBlock(block, kBytes);
 }
 
 }  // namespace
