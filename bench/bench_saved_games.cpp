@@ -4,9 +4,11 @@
 // save is compared with a plain write both without and with that flush. Goal: at most 3.
 //
 //   bench_saved_games [--runs N] [--instances N] [--wall] [--only save|load]
-//       the median of N runs (default 5) of each; --wall times wall-clock instead of processor
-//       time (the flush to disk waits on the disk, which only wall-clock time shows); --only
-//       runs one side alone (after one untimed save), for profiling.
+//       the median of N runs (default 5) of each, a save in turns with a plain write and a load
+//       in turns with a plain read, each after an untimed run of the same; --wall times
+//       wall-clock instead of processor time (the flush to disk waits on the disk, which only
+//       wall-clock time shows); --only runs one side alone (after one untimed save), for
+//       profiling.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -62,14 +64,41 @@ std::vector<std::uint8_t> PlainRead(const std::string& path) {
 }
 
 template <typename Work>
+double TimeOnce(const Options& options, Work&& work) {
+  const double start = Now(options.wall);
+  work();
+  return Now(options.wall) - start;
+}
+
+template <typename Work>
 double Time(const Options& options, Work&& work) {
   std::vector<double> times;
-  for (int run = 0; run < options.runs; ++run) {
-    const double start = Now(options.wall);
-    work();
-    times.push_back(Now(options.wall) - start);
-  }
+  for (int run = 0; run < options.runs; ++run)
+    times.push_back(TimeOnce(options, work));
   return Median(times);
+}
+
+// The medians of two kinds of work timed in turns, so that both see the machine in the same
+// state: on a shared machine the speed changes from one second to the next, and a ratio of
+// medians taken seconds apart spreads with it. Each timed run follows an untimed run of the same
+// work, so that each is timed as it runs again and again (a load replacing a loaded room, a
+// read into memory just freed), not in the caches the other kind of work left.
+struct RTwoMedians {
+  double first;
+  double second;
+};
+
+template <typename First, typename Second>
+RTwoMedians TimeInTurns(const Options& options, First&& first, Second&& second) {
+  std::vector<double> firstTimes;
+  std::vector<double> secondTimes;
+  for (int run = 0; run < options.runs; ++run) {
+    first();
+    firstTimes.push_back(TimeOnce(options, first));
+    second();
+    secondTimes.push_back(TimeOnce(options, second));
+  }
+  return {Median(firstTimes), Median(secondTimes)};
 }
 
 }  // namespace
@@ -125,16 +154,20 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const double save = Time(options, [&] {
-    if (!SaveGameToFile(runtime, saved)) std::exit(1);
-  });
+  if (!SaveGameToFile(runtime, saved)) return 1;
   const std::vector<std::uint8_t> bytes = PlainRead(saved);
-  const double write = Time(options, [&] { PlainWrite(plain, bytes, false); });
+  const auto saveGame = [&] {
+    if (!SaveGameToFile(runtime, saved)) std::exit(1);
+  };
+  const auto [save, write] =
+      TimeInTurns(options, saveGame, [&] { PlainWrite(plain, bytes, false); });
   const double writeSynced = Time(options, [&] { PlainWrite(plain, bytes, true); });
-  const double load = Time(options, [&] {
-    if (!LoadGameFromFile(runtime, saved)) std::exit(1);
-  });
-  const double read = Time(options, [&] { PlainRead(plain); });
+  const auto [load, read] = TimeInTurns(
+      options,
+      [&] {
+        if (!LoadGameFromFile(runtime, saved)) std::exit(1);
+      },
+      [&] { PlainRead(plain); });
   std::filesystem::remove_all(folder);
   UseGameResourceNames(nullptr);
 

@@ -28,9 +28,9 @@ constexpr std::size_t kMinSlotBytes = 4;
 }
 
 void CheckVariableIds(const CVariableList& list) {
-  const CVariableNameTable& names = VariableNames();
+  const CVariableNameTable::RKnownIds known = VariableNames().KnownIds();
   for (const RVariable& variable : list.Variables()) {
-    if (!names.Knows(variable.id)) Damaged("unknown variable id");
+    if (!known.Contain(variable.id)) Damaged("unknown variable id");
   }
 }
 

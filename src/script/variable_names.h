@@ -32,11 +32,18 @@ class CVariableNameTable {
   std::int32_t Find(std::string_view name) const;
   // The registered name, or "<unknown built-in variable>" / "<unknown variable>".
   std::string_view NameOf(std::int32_t id) const;
-  // Whether the id names a variable: a registered built-in or a name met in code.
-  bool Knows(std::int32_t id) const {
-    if (id < kFirstNonBuiltinVariableId) return id >= 0 && id < BuiltinCount();
-    return id >= kFirstUserVariableId &&
-           static_cast<std::size_t>(id - kFirstUserVariableId) < userNames_.size();
+  // The ids that name a variable now: the registered built-ins and the names met in code. The
+  // table only grows, so an id known once stays known.
+  struct RKnownIds {
+    std::int32_t builtinEnd;
+    std::int32_t userEnd;
+    bool Contain(std::int32_t id) const {
+      return id < kFirstNonBuiltinVariableId ? id >= 0 && id < builtinEnd
+                                             : id >= kFirstUserVariableId && id < userEnd;
+    }
+  };
+  RKnownIds KnownIds() const {
+    return {BuiltinCount(), kFirstUserVariableId + static_cast<std::int32_t>(userNames_.size())};
   }
 
  private:
