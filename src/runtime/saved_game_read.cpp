@@ -27,17 +27,12 @@ constexpr std::size_t kMinSlotBytes = 4;
   throw StreamError(what);
 }
 
-void CheckVariableIds(const CVariableList& list) {
-  const CVariableNameTable::RKnownIds known = VariableNames().KnownIds();
-  for (const RVariable& variable : list.Variables()) {
-    if (!known.Contain(variable.id)) Damaged("unknown variable id");
-  }
-}
-
-void ReadVariables(CStream& in, CVariableList& list) {
-  if (!list.LoadFromStream(in)) Damaged("variable list without its marker");
-  CheckVariableIds(list);
-}
+// What the reader checks the file against.
+struct RSavedGameContext {
+  const GameData& game;
+  const InstanceTables& tables;
+  RKnownVariableIds knownIds;  // the variable name table's, taken once for the whole file
+};
 
 // A count of at most `limit` fixed records.
 std::int32_t ReadFixedCount(CStream& in, std::int32_t limit) {
@@ -231,26 +226,28 @@ namespace {
 
 // The stored instances, each made as soon as its fixed part is read; its creation code and
 // variables are then read straight into it.
-std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in, const GameData& game,
-                                                      const InstanceTables& tables) {
+std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in,
+                                                      const RSavedGameContext& context) {
   std::vector<std::unique_ptr<CInstance>> instances;
   const std::size_t count = ReadItemCount(in, kMinInstanceBytes);
   instances.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const RSavedInstance state = ReadInstanceState(in, game);
+    const RSavedInstance state = ReadInstanceState(in, context.game);
     const std::string_view creationCode = in.ReadStringView();
-    auto made = SavedInstanceAccess::Make(tables, state);
+    auto made = SavedInstanceAccess::Make(context.tables, state);
     made->creation_code.assign(creationCode);
-    ReadVariables(in, made->locals);
+    if (!made->locals.LoadFromStream(in, &context.knownIds)) {
+      Damaged("variable list without its marker");
+    }
     instances.push_back(std::move(made));
   }
   return instances;
 }
 
-std::unique_ptr<CRunRoom> ReadRoomState(CStream& in, std::int32_t index, const GameData& game,
-                                        const InstanceTables& tables) {
+std::unique_ptr<CRunRoom> ReadRoomState(CStream& in, std::int32_t index,
+                                        const RSavedGameContext& context) {
   if (in.ReadInteger() != kSavedGameVersion) Damaged("room state of another version");
-  auto runRoom = std::make_unique<CRunRoom>(index, CRoom{}, tables);
+  auto runRoom = std::make_unique<CRunRoom>(index, CRoom{}, context.tables);
   CRoom& room = runRoom->room;
   room.caption = in.ReadString();
   room.width = in.ReadInteger();
@@ -267,15 +264,15 @@ std::unique_ptr<CRunRoom> ReadRoomState(CStream& in, std::int32_t index, const G
   const auto views = ReadFixedCount(in, static_cast<std::int32_t>(kRoomViewCount));
   for (std::int32_t i = 0; i < views; ++i)
     ReadView(in, room.views[static_cast<std::size_t>(i)]);
-  auto active = ReadInstances(in, game, tables);
-  auto inactive = ReadInstances(in, game, tables);
+  auto active = ReadInstances(in, context);
+  auto inactive = ReadInstances(in, context);
   ReadItems(in, kMinTileBytes, room.tiles, ReadTile);
   runRoom->instances->AdoptRoom(std::move(active), std::move(inactive));
   return runRoom;
 }
 
-void ReadBody(CStream& in, const GameData& game, const InstanceTables& tables,
-              CStagedGame& staged) {
+void ReadBody(CStream& in, const RSavedGameContext& context, CStagedGame& staged) {
+  const GameData& game = context.game;
   staged.currentRoomIndex = in.ReadInteger();
   staged.transitionKind = in.ReadInteger();
   staged.score = in.ReadInteger();
@@ -284,8 +281,7 @@ void ReadBody(CStream& in, const GameData& game, const InstanceTables& tables,
   staged.cursorSprite = in.ReadInteger();
   staged.cursorFrame = in.ReadInteger();
   staged.automaticDraw = in.ReadBoolean();
-  if (!staged.globals.Load(in)) Damaged("global store without its marker");
-  CheckVariableIds(staged.globals.Variables());
+  if (!staged.globals.Load(in, &context.knownIds)) Damaged("global store without its marker");
 
   const std::size_t slots = ReadItemCount(in, kMinSlotBytes);
   if (slots > static_cast<std::size_t>(game.rooms.Count())) Damaged("more rooms than the game");
@@ -297,7 +293,7 @@ void ReadBody(CStream& in, const GameData& game, const InstanceTables& tables,
       continue;
     }
     if (!game.rooms.Exists(index)) Damaged("state of a room that does not exist");
-    staged.rooms.push_back(ReadRoomState(in, index, game, tables));
+    staged.rooms.push_back(ReadRoomState(in, index, context));
   }
   const std::int32_t current = staged.currentRoomIndex;
   if (current < 0 || static_cast<std::size_t>(current) >= staged.rooms.size() ||
@@ -318,7 +314,7 @@ SavedGameStatus ReadSavedGame(std::span<const std::uint8_t> bytes, const GameDat
         std::span<std::uint8_t>(const_cast<std::uint8_t*>(bytes.data()), bytes.size()));
     if (in.ReadInteger() != kSavedGameVersion) return SavedGameStatus::OtherVersion;
     if (in.ReadInteger() != game.gameId) return SavedGameStatus::OtherGame;
-    ReadBody(in, game, tables, staged);
+    ReadBody(in, {game, tables, VariableNames().KnownIds()}, staged);
     return SavedGameStatus::Ok;
   } catch (const StreamError&) {
     staged.rooms.clear();

@@ -25,11 +25,11 @@ void CGlobalStore::Save(CStream& stream) const {
     stream.WriteBoolean(mark != 0);
 }
 
-bool CGlobalStore::Load(CStream& stream) {
+bool CGlobalStore::Load(CStream& stream, const RKnownVariableIds* known) {
   if (stream.ReadInteger() != kStreamVersion) return false;
   CVariableList loadedVariables;
   // A list without its marker cannot be followed by the marks: the record is damaged.
-  if (!loadedVariables.LoadFromStream(stream)) throw StreamError("global variables damaged");
+  if (!loadedVariables.LoadFromStream(stream, known)) throw StreamError("global variables damaged");
   std::vector<std::uint8_t> loadedMarks;
   ReadItems(stream, 4, loadedMarks, [](CStream& source, std::uint8_t& mark) {
     mark = source.ReadBoolean() ? 1 : 0;

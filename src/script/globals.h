@@ -39,9 +39,9 @@ class CGlobalStore {
   void Reset();
 
   void Save(CStream& stream) const;
-  // False, changing nothing, when the marker is not 700. Damaged data throws StreamError and
-  // also leaves the store as it was.
-  bool Load(CStream& stream);
+  // False, changing nothing, when the marker is not 700. Damaged data (a variable id outside
+  // `known` among them, when given) throws StreamError and also leaves the store as it was.
+  bool Load(CStream& stream, const RKnownVariableIds* known = nullptr);
 
  private:
   CVariableList variables_;

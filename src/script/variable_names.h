@@ -17,6 +17,17 @@ inline constexpr std::int32_t kMaxBuiltinVariables = 500;
 inline constexpr std::int32_t kFirstNonBuiltinVariableId = 10000;
 inline constexpr std::int32_t kFirstUserVariableId = 100000;
 
+// The ids that name a variable at one time: the registered built-ins and the names met in code.
+// The table only grows, so an id known once stays known.
+struct RKnownVariableIds {
+  std::int32_t builtinEnd;
+  std::int32_t userEnd;
+  bool Contain(std::int32_t id) const {
+    return id < kFirstNonBuiltinVariableId ? id >= 0 && id < builtinEnd
+                                           : id >= kFirstUserVariableId && id < userEnd;
+  }
+};
+
 class CVariableNameTable {
  public:
   // The new built-in variable's id, or -1 when 500 are already registered. A name registered
@@ -32,17 +43,8 @@ class CVariableNameTable {
   std::int32_t Find(std::string_view name) const;
   // The registered name, or "<unknown built-in variable>" / "<unknown variable>".
   std::string_view NameOf(std::int32_t id) const;
-  // The ids that name a variable now: the registered built-ins and the names met in code. The
-  // table only grows, so an id known once stays known.
-  struct RKnownIds {
-    std::int32_t builtinEnd;
-    std::int32_t userEnd;
-    bool Contain(std::int32_t id) const {
-      return id < kFirstNonBuiltinVariableId ? id >= 0 && id < builtinEnd
-                                             : id >= kFirstUserVariableId && id < userEnd;
-    }
-  };
-  RKnownIds KnownIds() const {
+  // The ids that name a variable now (see RKnownVariableIds).
+  RKnownVariableIds KnownIds() const {
     return {BuiltinCount(), kFirstUserVariableId + static_cast<std::int32_t>(userNames_.size())};
   }
 

@@ -112,8 +112,8 @@ void WriteValueRecord(CStream& stream, const RValue& value) {
 }
 
 // The saved form read where its bytes lie, between `at` and `end`: a room of many instances
-// holds hundreds of thousands of records, so each is taken with one check of the bytes left and
-// no call into the stream.
+// holds hundreds of thousands of records, so the fixed parts of a record are taken together,
+// with one check of the bytes left and no call into the stream.
 class CSavedFormReader {
  public:
   CSavedFormReader(const std::uint8_t* at, const std::uint8_t* end) : at_(at), end_(end) {}
@@ -128,12 +128,10 @@ class CSavedFormReader {
     at_ += count;
     return taken;
   }
-  std::int32_t Integer() { return RFieldReader{Take(4)}.Integer(); }
 
   // A count of items that take at least `minBytesPerItem` bytes each, so no more than the
   // bytes left can hold; a negative count is none.
-  std::size_t Count(std::size_t minBytesPerItem) {
-    const std::int32_t count = Integer();
+  std::size_t Count(std::int32_t count, std::size_t minBytesPerItem) const {
     if (count <= 0) return 0;
     const auto items = static_cast<std::size_t>(count);
     if (items > static_cast<std::size_t>(end_ - at_) / minBytesPerItem) {
@@ -142,17 +140,17 @@ class CSavedFormReader {
     return items;
   }
   // A count of rows or columns: no array written through indices can exceed 32000 of either.
-  std::size_t ArrayCount(std::size_t minBytesPerItem) {
-    const std::size_t items = Count(minBytesPerItem);
+  std::size_t ArrayCount(std::int32_t count, std::size_t minBytesPerItem) const {
+    const std::size_t items = Count(count, minBytesPerItem);
     if (items > static_cast<std::size_t>(kArrayIndexLimit)) {
       throw StreamError("array larger than indices allow");
     }
     return items;
   }
 
-  // A value record into `value` (which holds real 0 and no text).
-  void Value(RValue& value) {
-    RFieldReader head{Take(kValueHeadBytes)};
+  // The kind and real of a value record from its fixed part into `value`; the length of its
+  // text, which follows.
+  static std::size_t ValueHead(RFieldReader& head, RValue& value) {
     const std::int32_t kind = head.Integer();
     if (kind != static_cast<std::int32_t>(ValueKind::Real) &&
         kind != static_cast<std::int32_t>(ValueKind::String)) {
@@ -161,9 +159,38 @@ class CSavedFormReader {
     value.kind = static_cast<ValueKind>(kind);
     value.real = head.Real();
     const std::int32_t length = head.Integer();
-    if (length > 0) {
-      const auto size = static_cast<std::size_t>(length);
-      value.text = RString(std::string_view(reinterpret_cast<const char*>(Take(size)), size));
+    return length > 0 ? static_cast<std::size_t>(length) : 0;
+  }
+  static void Text(const std::uint8_t* at, std::size_t size, RValue& value) {
+    if (size > 0) value.text = RString(std::string_view(reinterpret_cast<const char*>(at), size));
+  }
+
+  // A value record into `value` (which holds real 0 and no text).
+  void Value(RValue& value) {
+    RFieldReader head{Take(kValueHeadBytes)};
+    const std::size_t size = ValueHead(head, value);
+    if (size > 0) Text(Take(size), size, value);
+  }
+
+  // A variable record into `variable` (made empty): its id, value and rows. The id, the value's
+  // fixed part, then its text and the row count are taken in two pieces.
+  void Variable(RVariable& variable, const RKnownVariableIds* known) {
+    RFieldReader head{Take(4 + kValueHeadBytes)};
+    variable.id = head.Integer();
+    if (known != nullptr && !known->Contain(variable.id)) {
+      throw StreamError("unknown variable id");
+    }
+    const std::size_t size = ValueHead(head, variable.value);
+    RFieldReader tail{Take(size + 4)};
+    Text(tail.at, size, variable.value);
+    tail.at += size;
+    const std::size_t rows = ArrayCount(tail.Integer(), kMinRowBytes);
+    if (rows == 0) return;
+    variable.rows.resize(rows);
+    for (RValueRow& row : variable.rows) {
+      row.resize(ArrayCount(RFieldReader{Take(4)}.Integer(), kMinValueBytes));
+      for (RValue& element : row)
+        Value(element);
     }
   }
 
@@ -193,7 +220,7 @@ void CVariableList::SaveToStream(CStream& stream) const {
   }
 }
 
-bool CVariableList::LoadFromStream(CStream& stream) {
+bool CVariableList::LoadFromStream(CStream& stream, const RKnownVariableIds* known) {
   if (stream.ReadInteger() != kStreamVersion) {
     Clear();
     return false;
@@ -201,17 +228,9 @@ bool CVariableList::LoadFromStream(CStream& stream) {
   const std::uint8_t* begin = stream.Data() + stream.Position();
   CSavedFormReader in(begin, begin + stream.Remaining());
   // The count was checked against the bytes left, so the room made follows the data.
-  RVariableVector loaded(in.Count(kMinVariableBytes));
-  for (RVariable& variable : loaded) {
-    variable.id = in.Integer();
-    in.Value(variable.value);
-    variable.rows.resize(in.ArrayCount(kMinRowBytes));
-    for (RValueRow& row : variable.rows) {
-      row.resize(in.ArrayCount(kMinValueBytes));
-      for (RValue& element : row)
-        in.Value(element);
-    }
-  }
+  RVariableVector loaded(in.Count(RFieldReader{in.Take(4)}.Integer(), kMinVariableBytes));
+  for (RVariable& variable : loaded)
+    in.Variable(variable, known);
   stream.Skip(static_cast<std::size_t>(in.At() - begin));
   variables_ = std::move(loaded);
   stamp_ = NewStamp();

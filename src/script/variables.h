@@ -14,6 +14,7 @@
 
 #include "platform/block_pool.h"
 #include "script/value.h"
+#include "script/variable_names.h"
 
 namespace vrun {
 
@@ -182,9 +183,9 @@ class CVariableList {
 
   void SaveToStream(CStream& stream) const;
   // False (and the list empty) when the marker is not 440. Damaged data (a short stream,
-  // counts beyond the data, an unknown value kind, arrays larger than indices allow) throws
-  // StreamError and leaves the list as it was.
-  bool LoadFromStream(CStream& stream);
+  // counts beyond the data, an unknown value kind, arrays larger than indices allow, and an id
+  // outside `known` when given) throws StreamError and leaves the list as it was.
+  bool LoadFromStream(CStream& stream, const RKnownVariableIds* known = nullptr);
 
  private:
   static std::uint64_t NewStamp();

@@ -236,6 +236,37 @@ TEST(VariableListStream, DamagedDataIsRejectedWithoutChangingTheList) {
   }
 }
 
+// Given the ids the name table knows, a list naming another id is damaged.
+TEST(VariableListStream, IdsOutsideTheKnownOnesAreDamaged) {
+  CVariableList list;
+  list.SetValue(3, 0, RValue::Real(1));
+  list.SetValue(kA, 2, RValue::String("t"));
+  CStream saved;
+  list.SaveToStream(saved);
+  struct Case {
+    RKnownVariableIds known;
+    bool loads;
+  };
+  const Case cases[] = {
+      {{4, kA + 1}, true},   // both known
+      {{3, kA + 1}, false},  // built-in 3 not registered
+      {{4, kA}, false},      // no user name met yet
+  };
+  for (const Case& c : cases) {
+    CStream stream(saved.Content());
+    CVariableList loaded;
+    loaded.SetValue(kB, 0, RValue::Real(42));
+    if (c.loads) {
+      ASSERT_TRUE(loaded.LoadFromStream(stream, &c.known));
+      ExpectSameLists(list, loaded);
+    } else {
+      EXPECT_THROW(loaded.LoadFromStream(stream, &c.known), StreamError);
+      EXPECT_TRUE(Reads(loaded, kB, 0, RValue::Real(42)));
+      EXPECT_EQ(loaded.Count(), 1u);
+    }
+  }
+}
+
 TEST(VariableListStream, LargestStoredArraysLoad) {
   CVariableList list;
   list.SetValue(kA, FlatIndex(31999, 31999), RValue::Real(1));
