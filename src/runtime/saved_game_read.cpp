@@ -1,7 +1,6 @@
 // Reading a saved game into staged structures: every field read and checked (versions, the game
 // id, counts against the bytes left, object, room and variable ids against the game's tables)
 // before anything running is touched.
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,136 +87,77 @@ bool ReadTile(CStream& in, RTile& tile) {
   return true;
 }
 
-// The fixed part of an instance state (all but its creation code and variables), read before
-// the instance is made, since the object index that makes it comes late in the record.
-struct RSavedInstance {
-  std::int32_t id = 0, sprite = -1, blend = 0, mask = -1, object = -1;
-  double imageIndex = 0, imageSpeed = 0, xscale = 1, yscale = 1, angle = 0, alpha = 1;
-  double depth = 0, x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
-  double direction = 0, speed = 0, friction = 0, gravityDirection = 0, gravity = 0;
-  double hspeed = 0, vspeed = 0;
-  RBox box{};
-  bool visible = true, solid = false, persistent = false, destroyed = false, deactivated = false;
-  std::array<std::int32_t, kAlarmCount> alarm{};
-  std::int32_t pathIndex = -1, pathEndAction = 0, timeLineIndex = -1;
-  double pathPosition = 0, pathPositionPrevious = 0, pathSpeed = 0, pathScale = 1;
-  double pathOrientation = 0, pathOriginX = 0, pathOriginY = 0;
-  double timeLinePosition = 0, timeLineSpeed = 0;
-  bool timeLineRunning = false, timeLineLoop = false;
-};
-
-RSavedInstance ReadInstanceState(CStream& stream, const GameData& game) {
-  // One check of the bytes left for the whole fixed part.
-  RFieldReader in{stream.ReadRoom(kInstanceFixedBytes)};
-  RSavedInstance s;
-  s.id = in.Integer();
-  s.sprite = in.Integer();
-  s.imageIndex = in.Real();
-  s.imageSpeed = in.Real();
-  s.xscale = in.Real();
-  s.yscale = in.Real();
-  s.angle = in.Real();
-  s.alpha = in.Real();
-  s.blend = in.Integer();
-  s.mask = in.Integer();
-  s.depth = in.Real();
-  s.x = in.Real();
-  s.y = in.Real();
-  s.xstart = in.Real();
-  s.ystart = in.Real();
-  s.xprevious = in.Real();
-  s.yprevious = in.Real();
-  s.direction = in.Real();
-  s.speed = in.Real();
-  s.friction = in.Real();
-  s.gravityDirection = in.Real();
-  s.gravity = in.Real();
-  s.hspeed = in.Real();
-  s.vspeed = in.Real();
-  s.box.left = in.Integer();
-  s.box.right = in.Integer();
-  s.box.top = in.Integer();
-  s.box.bottom = in.Integer();
-  s.visible = in.Boolean();
-  s.solid = in.Boolean();
-  s.persistent = in.Boolean();
-  s.object = in.Integer();
-  if (!game.objects.Exists(s.object)) Damaged("instance of an object that does not exist");
-  for (std::int32_t& alarm : s.alarm)
-    alarm = in.Integer();
-  s.destroyed = in.Boolean();
-  s.deactivated = in.Boolean();
-  s.pathIndex = in.Integer();
-  s.pathPosition = in.Real();
-  s.pathPositionPrevious = in.Real();
-  s.pathSpeed = in.Real();
-  s.pathScale = in.Real();
-  s.pathOrientation = in.Real();
-  s.pathEndAction = in.Integer();
-  s.pathOriginX = in.Real();
-  s.pathOriginY = in.Real();
-  s.timeLineIndex = in.Integer();
-  s.timeLinePosition = in.Real();
-  s.timeLineSpeed = in.Real();
-  s.timeLineRunning = in.Boolean();
-  s.timeLineLoop = in.Boolean();
-  return s;
-}
-
 }  // namespace
 
-// Makes an instance from its saved state. Every field is set as stored, the private ones too:
+// Reads an instance from its saved state. Every field is set as stored, the private ones too:
 // the sprite, mask and scales without recomputing the box, which is stored as well, and both
 // forms of the motion, since going through the setters could land on other values (the sign of
 // a zero, a speed recomputed from the components) and the game must go on exactly as saved.
 struct SavedInstanceAccess {
-  static std::unique_ptr<CInstance> Make(const InstanceTables& tables, const RSavedInstance& s) {
-    std::unique_ptr<CInstance> made(new CInstance(tables, s.id, s.object));
+  // Where the object index lies in the fixed part: after the id and sprite, six reals of the
+  // picture, the blend and mask, fourteen reals of place and motion, the box and three flags.
+  static constexpr std::size_t kObjectOffset = 2 * 4 + 6 * 8 + 2 * 4 + 14 * 8 + 4 * 4 + 3 * 4;
+
+  static std::unique_ptr<CInstance> Read(CStream& stream, const GameData& game,
+                                         const InstanceTables& tables) {
+    // One check of the bytes left for the whole fixed part.
+    const std::uint8_t* fixed = stream.ReadRoom(kInstanceFixedBytes);
+    // The object comes late in the record but makes the instance, so it is checked first.
+    const std::int32_t object = RFieldReader{fixed + kObjectOffset}.Integer();
+    if (!game.objects.Exists(object)) Damaged("instance of an object that does not exist");
+    RFieldReader in{fixed};
+    const std::int32_t id = in.Integer();
+    std::unique_ptr<CInstance> made(new CInstance(tables, id, object));
     CInstance& instance = *made;
-    instance.sprite_index_ = s.sprite;
-    instance.mask_index_ = s.mask;
-    instance.image_xscale_ = s.xscale;
-    instance.image_yscale_ = s.yscale;
-    instance.image_angle_ = s.angle;
-    instance.image_index = s.imageIndex;
-    instance.image_speed = s.imageSpeed;
-    instance.image_alpha = s.alpha;
-    instance.image_blend = s.blend;
-    instance.depth = s.depth;
-    instance.x_ = s.x;
-    instance.y_ = s.y;
-    instance.xstart = s.xstart;
-    instance.ystart = s.ystart;
-    instance.xprevious = s.xprevious;
-    instance.yprevious = s.yprevious;
-    instance.hspeed_ = s.hspeed;
-    instance.vspeed_ = s.vspeed;
-    instance.direction_ = s.direction;
-    instance.speed_ = s.speed;
-    instance.friction = s.friction;
-    instance.gravity_direction = s.gravityDirection;
-    instance.gravity = s.gravity;
-    instance.bbox_ = s.box;
-    instance.visible = s.visible;
-    instance.solid = s.solid;
-    instance.persistent = s.persistent;
-    instance.alarm = s.alarm;
-    instance.destroyed = s.destroyed;
-    instance.deactivated = s.deactivated;
-    instance.path_index = s.pathIndex;
-    instance.path_position = s.pathPosition;
-    instance.path_positionprevious = s.pathPositionPrevious;
-    instance.path_speed = s.pathSpeed;
-    instance.path_scale = s.pathScale;
-    instance.path_orientation = s.pathOrientation;
-    instance.path_endaction = s.pathEndAction;
-    instance.path_origin_x = s.pathOriginX;
-    instance.path_origin_y = s.pathOriginY;
-    instance.timeline_index = s.timeLineIndex;
-    instance.timeline_position = s.timeLinePosition;
-    instance.timeline_speed = s.timeLineSpeed;
-    instance.timeline_running = s.timeLineRunning;
-    instance.timeline_loop = s.timeLineLoop;
+    instance.sprite_index_ = in.Integer();
+    instance.image_index = in.Real();
+    instance.image_speed = in.Real();
+    instance.image_xscale_ = in.Real();
+    instance.image_yscale_ = in.Real();
+    instance.image_angle_ = in.Real();
+    instance.image_alpha = in.Real();
+    instance.image_blend = in.Integer();
+    instance.mask_index_ = in.Integer();
+    instance.depth = in.Real();
+    instance.x_ = in.Real();
+    instance.y_ = in.Real();
+    instance.xstart = in.Real();
+    instance.ystart = in.Real();
+    instance.xprevious = in.Real();
+    instance.yprevious = in.Real();
+    instance.direction_ = in.Real();
+    instance.speed_ = in.Real();
+    instance.friction = in.Real();
+    instance.gravity_direction = in.Real();
+    instance.gravity = in.Real();
+    instance.hspeed_ = in.Real();
+    instance.vspeed_ = in.Real();
+    instance.bbox_.left = in.Integer();
+    instance.bbox_.right = in.Integer();
+    instance.bbox_.top = in.Integer();
+    instance.bbox_.bottom = in.Integer();
+    instance.visible = in.Boolean();
+    instance.solid = in.Boolean();
+    instance.persistent = in.Boolean();
+    in.at += 4;  // the object, taken above
+    for (std::int32_t& alarm : instance.alarm)
+      alarm = in.Integer();
+    instance.destroyed = in.Boolean();
+    instance.deactivated = in.Boolean();
+    instance.path_index = in.Integer();
+    instance.path_position = in.Real();
+    instance.path_positionprevious = in.Real();
+    instance.path_speed = in.Real();
+    instance.path_scale = in.Real();
+    instance.path_orientation = in.Real();
+    instance.path_endaction = in.Integer();
+    instance.path_origin_x = in.Real();
+    instance.path_origin_y = in.Real();
+    instance.timeline_index = in.Integer();
+    instance.timeline_position = in.Real();
+    instance.timeline_speed = in.Real();
+    instance.timeline_running = in.Boolean();
+    instance.timeline_loop = in.Boolean();
     return made;
   }
 };
@@ -232,9 +172,8 @@ std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in,
   const std::size_t count = ReadItemCount(in, kMinInstanceBytes);
   instances.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const RSavedInstance state = ReadInstanceState(in, context.game);
+    auto made = SavedInstanceAccess::Read(in, context.game, context.tables);
     const std::string_view creationCode = in.ReadStringView();
-    auto made = SavedInstanceAccess::Make(context.tables, state);
     made->creation_code.assign(creationCode);
     if (!made->locals.LoadFromStream(in, &context.knownIds)) {
       Damaged("variable list without its marker");
