@@ -137,7 +137,11 @@ void* CutFromSlab(BlockLists& lists, std::size_t size) {
     lists.slabEnd = lists.slabNext + kSlabBytes;
     at = reinterpret_cast<std::uintptr_t>(lists.slabNext);
   }
-  lists.slabNext = reinterpret_cast<char*>(at + size);
+  // Blocks of a multiple of four lines lie one line apart more: side by side at a stride of a
+  // power of two, the same field of every instance would fall into a few sets of the caches, and
+  // a pass over a large room would keep evicting itself.
+  const std::size_t stride = size % (4 * kCacheLineBytes) == 0 ? size + kCacheLineBytes : size;
+  lists.slabNext = reinterpret_cast<char*>(at + stride);
   return reinterpret_cast<void*>(at);
 }
 
@@ -217,8 +221,15 @@ void* AllocateBlock(std::size_t bytes) {
   BlockStack& stack = lists.stacks[sizeClass];
   if (stack.count > 0) {
     void* block = stack.blocks[--stack.count];
-    // The next block of this size is fetched now, so that its first use does not wait.
-    if (stack.count > 0) __builtin_prefetch(stack.blocks[stack.count - 1], 1, 3);
+    // A kept block was last touched long ago, and whoever takes it writes it whole: the one
+    // after next of this size is fetched now, every line of it, so that filling it does not
+    // wait on memory line by line.
+    if (stack.count > 1) {
+      const auto* ahead = static_cast<const char*>(stack.blocks[stack.count - 2]);
+      const std::size_t size = (sizeClass + 1) * kGranule;
+      for (std::size_t at = 0; at < size; at += kCacheLineBytes)
+        __builtin_prefetch(ahead + at, 1, 3);
+    }
     return block;
   }
   return Refill(lists, sizeClass);
