@@ -4,8 +4,8 @@
 // save is compared with a plain write both without and with that flush. Goal: at most 3.
 //
 //   bench_saved_games [--runs N] [--instances N] [--wall] [--only save|load]
-//       the median of N runs (default 5) of each, a save in turns with a plain write and a load
-//       in turns with a plain read, each after an untimed run of the same; --wall times
+//       the median of N runs (default 5) of each, a save in turns with the plain writes and a
+//       load in turns with a plain read, each after an untimed run of the same; --wall times
 //       wall-clock instead of processor time (the flush to disk waits on the disk, which only
 //       wall-clock time shows); --only runs one side alone (after one untimed save), for
 //       profiling.
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,27 +79,27 @@ double Time(const Options& options, Work&& work) {
   return Median(times);
 }
 
-// The medians of two kinds of work timed in turns, so that both see the machine in the same
+// The medians of several kinds of work timed in turns, so that all see the machine in the same
 // state: on a shared machine the speed changes from one second to the next, and a ratio of
 // medians taken seconds apart spreads with it. Each timed run follows an untimed run of the same
 // work, so that each is timed as it runs again and again (a load replacing a loaded room, a
 // read into memory just freed), not in the caches the other kind of work left.
-struct RTwoMedians {
-  double first;
-  double second;
-};
-
-template <typename First, typename Second>
-RTwoMedians TimeInTurns(const Options& options, First&& first, Second&& second) {
-  std::vector<double> firstTimes;
-  std::vector<double> secondTimes;
+template <typename... Works>
+std::array<double, sizeof...(Works)> TimeInTurns(const Options& options, Works&&... works) {
+  std::array<std::vector<double>, sizeof...(Works)> times;
   for (int run = 0; run < options.runs; ++run) {
-    first();
-    firstTimes.push_back(TimeOnce(options, first));
-    second();
-    secondTimes.push_back(TimeOnce(options, second));
+    std::size_t kind = 0;
+    (
+        [&] {
+          works();
+          times[kind++].push_back(TimeOnce(options, works));
+        }(),
+        ...);
   }
-  return {Median(firstTimes), Median(secondTimes)};
+  std::array<double, sizeof...(Works)> medians{};
+  for (std::size_t kind = 0; kind < times.size(); ++kind)
+    medians[kind] = Median(times[kind]);
+  return medians;
 }
 
 }  // namespace
@@ -159,9 +160,9 @@ int main(int argc, char** argv) {
   const auto saveGame = [&] {
     if (!SaveGameToFile(runtime, saved)) std::exit(1);
   };
-  const auto [save, write] =
-      TimeInTurns(options, saveGame, [&] { PlainWrite(plain, bytes, false); });
-  const double writeSynced = Time(options, [&] { PlainWrite(plain, bytes, true); });
+  const auto [save, write, writeSynced] = TimeInTurns(
+      options, saveGame, [&] { PlainWrite(plain, bytes, false); },
+      [&] { PlainWrite(plain, bytes, true); });
   const auto [load, read] = TimeInTurns(
       options,
       [&] {
