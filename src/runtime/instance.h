@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "platform/block_pool.h"
 #include "resources/object.h"
@@ -135,7 +134,7 @@ class CInstance {
   std::int32_t path_endaction = 0;
   double path_origin_x = 0, path_origin_y = 0;
   double timeline_position = 0;
-  std::string creation_code;
+  RString creation_code;  // rarely set; a shared text keeps the instance small
 
   // Fields whose writes do more than store: read here, written through the setters below.
   // The id changes only through the instance lists, which look instances up by it.

@@ -39,7 +39,6 @@ void FreeInstances(std::vector<std::unique_ptr<CInstance>>& list) {
     if (i + kInstancesAhead < count) {
       const CInstance* ahead = list[i + kInstancesAhead].get();
       Prefetch(&ahead->locals);
-      Prefetch(&ahead->creation_code);
     }
     if (i + kVariablesAhead < count) {
       const RVariableVector& variables = list[i + kVariablesAhead]->locals.Variables();

@@ -90,7 +90,7 @@ void CGameRuntime::RunCreationCode(CInstance& instance, const std::string& roomN
       " in creation code for instance " + std::to_string(instance.id()) + " in room " + roomName;
   std::string error;
   std::unique_ptr<CCode> code =
-      compileProgram ? compileProgram(instance.creation_code, error) : nullptr;
+      compileProgram ? compileProgram(instance.creation_code.Str(), error) : nullptr;
   if (!code) {
     ReportRuntimeError("COMPILATION ERROR" + place + "\r" + error, false);
     return;
@@ -144,7 +144,7 @@ void CGameRuntime::RoomStart(std::int32_t index, bool first) {
     for (const RRoomInstance& placed : definition->instances) {
       CInstance* instance =
           slot->instances->AddWithId(placed.id, placed.objectIndex, placed.x, placed.y);
-      instance->creation_code = placed.creationCode;
+      instance->creation_code = RString(placed.creationCode);
     }
     definitionCount = definition->instances.size();
   }
@@ -157,7 +157,7 @@ void CGameRuntime::RoomStart(std::int32_t index, bool first) {
   for (std::size_t position = 0; position < definitionCount; ++position) {
     CInstance* instance = lists.At(position);
     if (instance == nullptr || instance->destroyed) continue;
-    if (!instance->creation_code.empty()) RunCreationCode(*instance, roomName);
+    if (!instance->creation_code.Empty()) RunCreationCode(*instance, roomName);
     PerformEvent(instance, instance, kEventCreate, 0);
   }
   if (first) PerformEventOnAll(kEventOther, kOtherGameStart);

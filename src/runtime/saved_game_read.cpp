@@ -174,7 +174,7 @@ std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in,
   for (std::size_t i = 0; i < count; ++i) {
     auto made = SavedInstanceAccess::Read(in, context.game, context.tables);
     const std::string_view creationCode = in.ReadStringView();
-    made->creation_code.assign(creationCode);
+    made->creation_code = RString(creationCode);
     if (!made->locals.LoadFromStream(in, &context.knownIds)) {
       Damaged("variable list without its marker");
     }

@@ -115,7 +115,7 @@ void WriteInstance(CStream& stream, const CInstance& instance) {
   out.Real(instance.timeline_speed);
   out.Boolean(instance.timeline_running);
   out.Boolean(instance.timeline_loop);
-  stream.WriteString(instance.creation_code);
+  stream.WriteString(instance.creation_code.View());
   instance.locals.SaveToStream(stream);
 }
 
