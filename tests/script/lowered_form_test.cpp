@@ -342,8 +342,8 @@ TEST_F(LoweredFormTest, StatementsAndTheRunResultAgree) {
 
 TEST_F(LoweredFormTest, WithAgreesOverListsThatChangeUnderIt) {
   const char* const programs[] = {
-      "with (self) a = 1; with (other) b = 2; with (noone) c = 3; with (all) d = 4; "
-      "with (0) e = 5; with (3) f = 6; with (100000) g = 7; with (-6) h = 8; with (-9) i = 9",
+      ("with (self) a = 1; with (other) b = 2; with (noone) c = 3; with (all) d = 4; "
+       "with (0) e = 5; with (3) f = 6; with (100000) g = 7; with (-6) h = 8; with (-9) i = 9"),
       "with (local) a = 1",
       "with (global) a = 1",
       "with (\"a\") a = 1",
