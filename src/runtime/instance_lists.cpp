@@ -209,9 +209,38 @@ void CInstanceLists::RebuildObjectLists() {
   for (InstanceList& list : familyLists_)
     list.clear();
   nextFamilyOrder_ = 0;
-  NumberInstanceList();
-  for (const auto& instance : active_)
-    AppendToObjectLists(instance.get());
+  // What AppendToObjectLists does for each instance, with the lists of an object's family
+  // looked up once for each run of instances of the same object: a loaded room of thousands
+  // is rebuilt here, its instances mostly in runs.
+  std::int32_t runObject = 0;
+  InstanceList* own = nullptr;
+  std::vector<InstanceList*> family;
+  const auto startRun = [&](std::int32_t objectIndex) {
+    runObject = objectIndex;
+    own = ListOf(objectLists_, objectIndex);
+    std::vector<std::int32_t> chain;
+    ForEachFamilyObject(objectIndex, [&](std::int32_t index) { chain.push_back(index); });
+    // Every family list is made before any is taken, so that making one moves none taken.
+    for (const std::int32_t index : chain)
+      ListOf(familyLists_, index);
+    family.clear();
+    for (const std::int32_t index : chain) {
+      if (InstanceList* list = ListOf(familyLists_, index)) family.push_back(list);
+    }
+  };
+  for (std::size_t position = 0; position < active_.size(); ++position) {
+    CInstance* instance = active_[position].get();
+    RListPlaces& places = instance->places_;
+    places.listPosition = static_cast<std::uint32_t>(position);
+    places.familyOrder = nextFamilyOrder_++;
+    if (position == 0 || instance->object_index() != runObject) startRun(instance->object_index());
+    if (own != nullptr) {
+      places.objectPosition = static_cast<std::uint32_t>(own->size());
+      own->push_back(instance);
+    }
+    for (InstanceList* list : family)
+      list->push_back(instance);
+  }
 }
 
 namespace {

@@ -94,6 +94,32 @@ TEST_F(InstanceListsTest, FamilyListsHoldDescendants) {
   EXPECT_EQ(FamilyIds(kLoopB), (IdList{100006}));
 }
 
+TEST_F(InstanceListsTest, RebuildGivesTheListsAddingGave) {
+  // Runs of one object among others, parents and loops: the rebuild looks a family's lists up
+  // once for each run.
+  for (const std::int32_t object : {kChild, kChild, kGrandchild, kBase, kBase, kChild, kLoopB,
+                                    kLoopB, kPlain, kEmptySlot, kEmptySlot, kGrandchild}) {
+    Add(object);
+  }
+  const auto snapshot = [&] {
+    std::vector<IdList> lists;
+    std::vector<std::uint32_t> places;
+    for (std::int32_t object = -1; object <= kLoopB + 1; ++object) {
+      lists.push_back(ObjectIds(object));
+      lists.push_back(FamilyIds(object));
+    }
+    for (std::size_t i = 0; i < lists_.Count(); ++i) {
+      const RListPlaces& place = lists_.At(i)->Places();
+      places.insert(places.end(), {place.listPosition, place.objectPosition, place.familyOrder});
+    }
+    return std::pair(lists, places);
+  };
+  const auto added = snapshot();
+  lists_.RebuildObjectLists();
+  EXPECT_EQ(snapshot(), added);
+  EXPECT_EQ(FamilyIds(kBase).size(), 7u);
+}
+
 TEST_F(InstanceListsTest, ObjectAddedAtRunTimeGetsItsLists) {
   const std::int32_t added = game_.objects.Add("obj", MakeObject(-1, kChild));
   CInstance* instance = Add(added);
