@@ -186,12 +186,17 @@ class CSavedFormReader {
     tail.at += size;
     const std::size_t rows = ArrayCount(tail.Integer(), kMinRowBytes);
     if (rows == 0) return;
-    variable.rows.resize(rows);
-    for (RValueRow& row : variable.rows) {
-      row.resize(ArrayCount(RFieldReader{Take(4)}.Integer(), kMinValueBytes));
-      for (RValue& element : row)
+    // Each vector is made at its size rather than grown to it.
+    decltype(variable.rows) loaded(rows);
+    for (RValueRow& row : loaded) {
+      const std::size_t columns = ArrayCount(RFieldReader{Take(4)}.Integer(), kMinValueBytes);
+      if (columns == 0) continue;
+      RValueRow elements(columns);
+      for (RValue& element : elements)
         Value(element);
+      row = std::move(elements);
     }
+    variable.rows = std::move(loaded);
   }
 
  private:
