@@ -21,19 +21,13 @@ void Prefetch(const void* address) {
   __builtin_prefetch(address, 1, 3);
 }
 
-// The header of a text (its count of users) lies just before its characters, in the same
-// aligned 16 bytes; a variable without text points at a constant, where a prefetch is harmless.
-void PrefetchTextHeader(const RString& text) {
-  Prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(text.Data()) - 1));
-}
-
 // Frees the instances of a list. Freeing one reads a chain of memory long gone from the caches
-// (the instance, then its variables, then their texts and rows), so the links of the instances
-// a few places ahead are fetched stage by stage while the current one is freed.
+// (the instance, then its variables, then their texts and rows), so the instances and variable
+// arrays a few places ahead are fetched while the current one is freed. Their texts and rows are
+// not: walking every variable ahead to fetch them cost more than the waiting it saved.
 void FreeInstances(std::vector<std::unique_ptr<CInstance>>& list) {
   constexpr std::size_t kInstancesAhead = 12;
   constexpr std::size_t kVariablesAhead = 6;
-  constexpr std::size_t kTextsAhead = 3;
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kInstancesAhead < count) {
@@ -47,12 +41,6 @@ void FreeInstances(std::vector<std::unique_ptr<CInstance>>& list) {
       for (std::size_t at = 0; at < size; at += 64)
         Prefetch(bytes + at);
       if (size > 0) Prefetch(bytes + size - 1);
-    }
-    if (i + kTextsAhead < count) {
-      for (const RVariable& variable : list[i + kTextsAhead]->locals.Variables()) {
-        PrefetchTextHeader(variable.value.text);
-        if (!variable.rows.empty()) Prefetch(variable.rows.data());
-      }
     }
     list[i].reset();
   }
