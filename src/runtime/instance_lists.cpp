@@ -87,11 +87,11 @@ void CInstanceLists::AdoptRoom(std::vector<std::unique_ptr<CInstance>> active,
     instance->inactive_ = true;
     Index(instance.get());
   }
-  for (const auto& instance : active_) {
-    Index(instance.get());
+  // One pass over the instances, which a large room has long pushed out of the caches.
+  RebuildObjectListsWith([&](CInstance* instance) {
+    Index(instance);
     if (useGrid_) grid_.Insert(*instance);
-  }
-  RebuildObjectLists();
+  });
 }
 
 void CInstanceLists::CopyState(CInstance& target, const CInstance& source) {
@@ -191,6 +191,11 @@ void CInstanceLists::AppendToObjectLists(CInstance* instance) {
 }
 
 void CInstanceLists::RebuildObjectLists() {
+  RebuildObjectListsWith([](CInstance*) {});
+}
+
+template <typename Also>
+void CInstanceLists::RebuildObjectListsWith(Also&& also) {
   // Emptied in place, so a walker holding a position sees a shorter list, never a freed one.
   for (InstanceList& list : objectLists_)
     list.clear();
@@ -228,6 +233,7 @@ void CInstanceLists::RebuildObjectLists() {
     }
     for (InstanceList* list : family)
       list->push_back(instance);
+    also(instance);
   }
 }
 

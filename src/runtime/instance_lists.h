@@ -102,6 +102,9 @@ class CInstanceLists {
   template <typename Visit>
   void ForEachFamilyObject(std::int32_t objectIndex, Visit&& visit) const;
   InstanceList* ListOf(std::vector<InstanceList>& lists, std::int32_t objectIndex);
+  // RebuildObjectLists, calling also(instance) for each instance of the list on the way.
+  template <typename Also>
+  void RebuildObjectListsWith(Also&& also);
   void Index(CInstance* instance);
   void NumberInstanceList();
   void Unindex(CInstance* instance);
