@@ -140,8 +140,7 @@ struct SavedInstanceAccess {
     instance.solid = in.Boolean();
     instance.persistent = in.Boolean();
     in.at += 4;  // the object, taken above
-    for (std::int32_t& alarm : instance.alarm)
-      alarm = in.Integer();
+    in.Integers(instance.alarm.data(), instance.alarm.size());
     instance.destroyed = in.Boolean();
     instance.deactivated = in.Boolean();
     instance.path_index = in.Integer();
@@ -175,7 +174,9 @@ std::vector<std::unique_ptr<CInstance>> ReadInstances(CStream& in,
     auto made = SavedInstanceAccess::Read(in, context.game, context.tables);
     const std::string_view creationCode = in.ReadStringView();
     made->creation_code = RString(creationCode);
-    if (!made->locals.LoadFromStream(in, &context.knownIds)) {
+    // The instance before is most often of the same object, with the same texts.
+    const CVariableList* alike = instances.empty() ? nullptr : &instances.back()->locals;
+    if (!made->locals.LoadFromStream(in, &context.knownIds, alike)) {
       Damaged("variable list without its marker");
     }
     instances.push_back(std::move(made));

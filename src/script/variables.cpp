@@ -164,6 +164,17 @@ class CSavedFormReader {
   static void Text(const std::uint8_t* at, std::size_t size, RValue& value) {
     if (size > 0) value.text = RString(std::string_view(reinterpret_cast<const char*>(at), size));
   }
+  // Text, sharing the characters of `alike` (when given) where they are the same.
+  static void Text(const std::uint8_t* at, std::size_t size, RValue& value,
+                   const RVariable* alike) {
+    if (size == 0) return;
+    const std::string_view text(reinterpret_cast<const char*>(at), size);
+    if (alike != nullptr && alike->value.text.View() == text) {
+      value.text = alike->value.text;
+    } else {
+      value.text = RString(text);
+    }
+  }
 
   // A value record into `value` (which holds real 0 and no text).
   void Value(RValue& value) {
@@ -174,7 +185,7 @@ class CSavedFormReader {
 
   // A variable record into `variable` (made empty): its id, value and rows. The id, the value's
   // fixed part, then its text and the row count are taken in two pieces.
-  void Variable(RVariable& variable, const RKnownVariableIds* known) {
+  void Variable(RVariable& variable, const RKnownVariableIds* known, const RVariable* alike) {
     RFieldReader head{Take(4 + kValueHeadBytes)};
     variable.id = head.Integer();
     if (known != nullptr && !known->Contain(variable.id)) {
@@ -182,7 +193,7 @@ class CSavedFormReader {
     }
     const std::size_t size = ValueHead(head, variable.value);
     RFieldReader tail{Take(size + 4)};
-    Text(tail.at, size, variable.value);
+    Text(tail.at, size, variable.value, alike);
     tail.at += size;
     const std::size_t rows = ArrayCount(tail.Integer(), kMinRowBytes);
     if (rows == 0) return;
@@ -225,7 +236,8 @@ void CVariableList::SaveToStream(CStream& stream) const {
   }
 }
 
-bool CVariableList::LoadFromStream(CStream& stream, const RKnownVariableIds* known) {
+bool CVariableList::LoadFromStream(CStream& stream, const RKnownVariableIds* known,
+                                   const CVariableList* alike) {
   if (stream.ReadInteger() != kStreamVersion) {
     Clear();
     return false;
@@ -234,8 +246,16 @@ bool CVariableList::LoadFromStream(CStream& stream, const RKnownVariableIds* kno
   CSavedFormReader in(begin, begin + stream.Remaining());
   // The count was checked against the bytes left, so the room made follows the data.
   RVariableVector loaded(in.Count(RFieldReader{in.Take(4)}.Integer(), kMinVariableBytes));
-  for (RVariable& variable : loaded)
-    in.Variable(variable, known);
+  const RVariable* alikeAt = nullptr;
+  const RVariable* alikeEnd = nullptr;
+  if (alike != nullptr) {
+    alikeAt = alike->variables_.data();
+    alikeEnd = alikeAt + alike->variables_.size();
+  }
+  for (RVariable& variable : loaded) {
+    in.Variable(variable, known, alikeAt < alikeEnd ? alikeAt : nullptr);
+    ++alikeAt;
+  }
   stream.Skip(static_cast<std::size_t>(in.At() - begin));
   variables_ = std::move(loaded);
   stamp_ = NewStamp();

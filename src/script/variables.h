@@ -185,7 +185,11 @@ class CVariableList {
   // False (and the list empty) when the marker is not 440. Damaged data (a short stream,
   // counts beyond the data, an unknown value kind, arrays larger than indices allow, and an id
   // outside `known` when given) throws StreamError and leaves the list as it was.
-  bool LoadFromStream(CStream& stream, const RKnownVariableIds* known = nullptr);
+  // A text equal to the text of the variable at the same place in `alike` (when given) shares
+  // its characters instead of being copied: instances of one object, saved one after another,
+  // mostly hold the same texts in the same places.
+  bool LoadFromStream(CStream& stream, const RKnownVariableIds* known = nullptr,
+                      const CVariableList* alike = nullptr);
 
  private:
   static std::uint64_t NewStamp();

@@ -185,6 +185,45 @@ TEST(VariableListStream, LayoutOfOneVariable) {
   EXPECT_EQ(stream.Content(), expected.Content());
 }
 
+// Texts equal to the text at the same place of a list alike share its characters; any other
+// text, a text past the end of that list or at another place, is a copy of its own.
+TEST(VariableListStream, EqualTextsAtTheSamePlaceAreShared) {
+  CVariableList alike;
+  alike.SetValue(kA, 0, RValue::String("same"));
+  alike.SetValue(kB, 0, RValue::String("other"));
+  alike.SetValue(7, 0, RValue::String("short"));
+  CVariableList saved;
+  saved.SetValue(kA, 0, RValue::String("same"));
+  saved.SetValue(kB, 0, RValue::String("othe!"));  // same length, other characters
+  saved.SetValue(7, 0, RValue::String("same"));    // equal to a text at another place
+  saved.SetValue(8, 0, RValue::String("short"));   // past the end of the list alike
+  CStream stream;
+  saved.SaveToStream(stream);
+  stream.Seek(0);
+  CVariableList loaded;
+  ASSERT_TRUE(loaded.LoadFromStream(stream, nullptr, &alike));
+  ExpectSameLists(saved, loaded);
+  const auto characters = [](const CVariableList& list, std::size_t at) {
+    return list.Variables()[at].value.text.Data();
+  };
+  EXPECT_EQ(characters(loaded, 0), characters(alike, 0));
+  for (std::size_t at : {1u, 2u})
+    EXPECT_NE(characters(loaded, at), characters(alike, at)) << "variable " << at;
+  EXPECT_NE(characters(loaded, 3), characters(alike, 2));
+
+  // Changing or dropping the list alike leaves the loaded texts as they were.
+  alike.SetValue(kA, 0, RValue::String("changed"));
+  alike.Clear();
+  EXPECT_TRUE(Reads(loaded, kA, 0, RValue::String("same")));
+
+  // A list loaded with itself as the list alike shares with its own former texts.
+  stream.Seek(0);
+  const char* before = characters(loaded, 0);
+  ASSERT_TRUE(loaded.LoadFromStream(stream, nullptr, &loaded));
+  ExpectSameLists(saved, loaded);
+  EXPECT_EQ(characters(loaded, 0), before);
+}
+
 TEST(VariableListStream, WrongMarkerEmptiesTheList) {
   CStream stream;
   stream.WriteInteger(441);
