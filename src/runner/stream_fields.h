@@ -3,6 +3,7 @@
 // without another check, in the stream's own little-endian forms.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,11 @@ struct RFieldReader {
     std::memcpy(&value, at, 4);
     at += 4;
     return value;
+  }
+  // `count` integers in a row into `out`, in one copy.
+  void Integers(std::int32_t* out, std::size_t count) {
+    std::memcpy(out, at, count * 4);
+    at += count * 4;
   }
   bool Boolean() { return Integer() > 0; }
   double Real() {
@@ -32,6 +38,10 @@ struct RFieldWriter {
   void Integer(std::int32_t value) {
     std::memcpy(at, &value, 4);
     at += 4;
+  }
+  void Integers(const std::int32_t* values, std::size_t count) {
+    std::memcpy(at, values, count * 4);
+    at += count * 4;
   }
   void Boolean(bool value) { Integer(value ? 1 : 0); }
   void Real(double value) {

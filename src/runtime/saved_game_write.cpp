@@ -97,8 +97,7 @@ void WriteInstance(CStream& stream, const CInstance& instance) {
   out.Boolean(instance.solid);
   out.Boolean(instance.persistent);
   out.Integer(instance.object_index());
-  for (std::int32_t alarm : instance.alarm)
-    out.Integer(alarm);
+  out.Integers(instance.alarm.data(), instance.alarm.size());
   out.Boolean(instance.destroyed);
   out.Boolean(instance.deactivated);
   out.Integer(instance.path_index);

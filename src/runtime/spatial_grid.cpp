@@ -2,6 +2,8 @@
 #include "runtime/spatial_grid.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "runtime/instance.h"
 
@@ -9,11 +11,13 @@ namespace vrun {
 
 namespace {
 
+static_assert(std::has_single_bit(static_cast<std::uint32_t>(CSpatialGrid::kCellSize)));
+constexpr int kCellShift = std::countr_zero(static_cast<std::uint32_t>(CSpatialGrid::kCellSize));
+
 std::int32_t CellOf(std::int32_t pixel) {
-  // Floor division, so negative pixels fall in negative cells.
-  return pixel >= 0 ? pixel / CSpatialGrid::kCellSize
-                    : -((-(static_cast<std::int64_t>(pixel)) + CSpatialGrid::kCellSize - 1) /
-                        CSpatialGrid::kCellSize);
+  // Floor division, so negative pixels fall in negative cells: a right shift of a signed value
+  // rounds toward minus infinity.
+  return pixel >> kCellShift;
 }
 
 std::int64_t CellCount(const RBox& cells) {
