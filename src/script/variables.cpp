@@ -183,6 +183,29 @@ class CSavedFormReader {
     if (size > 0) Text(Take(size), size, value);
   }
 
+  // A variable record without text or rows, the most common kind, read with one check of the
+  // bytes left; false, reading nothing, for any other record (or a damaged one), which
+  // Variable then reads and checks.
+  bool PlainVariable(RVariable& variable, const RKnownVariableIds* known) {
+    if (static_cast<std::size_t>(end_ - at_) < kMinVariableBytes) return false;
+    RFieldReader head{at_};
+    const std::int32_t id = head.Integer();
+    const std::int32_t kind = head.Integer();
+    const double real = head.Real();
+    const std::int32_t length = head.Integer();
+    const std::int32_t rows = head.Integer();
+    if (length > 0 || rows > 0) return false;
+    if (static_cast<std::uint32_t>(kind) > static_cast<std::uint32_t>(ValueKind::String)) {
+      return false;
+    }
+    if (known != nullptr && !known->Contain(id)) return false;
+    variable.id = id;
+    variable.value.kind = static_cast<ValueKind>(kind);
+    variable.value.real = real;
+    at_ = head.at;
+    return true;
+  }
+
   // A variable record into `variable` (made empty): its id, value and rows. The id, the value's
   // fixed part, then its text and the row count are taken in two pieces.
   void Variable(RVariable& variable, const RKnownVariableIds* known, const RVariable* alike) {
@@ -253,7 +276,9 @@ bool CVariableList::LoadFromStream(CStream& stream, const RKnownVariableIds* kno
     alikeEnd = alikeAt + alike->variables_.size();
   }
   for (RVariable& variable : loaded) {
-    in.Variable(variable, known, alikeAt < alikeEnd ? alikeAt : nullptr);
+    if (!in.PlainVariable(variable, known)) {
+      in.Variable(variable, known, alikeAt < alikeEnd ? alikeAt : nullptr);
+    }
     ++alikeAt;
   }
   stream.Skip(static_cast<std::size_t>(in.At() - begin));
