@@ -269,17 +269,14 @@ bool CVariableList::LoadFromStream(CStream& stream, const RKnownVariableIds* kno
   CSavedFormReader in(begin, begin + stream.Remaining());
   // The count was checked against the bytes left, so the room made follows the data.
   RVariableVector loaded(in.Count(RFieldReader{in.Take(4)}.Integer(), kMinVariableBytes));
-  const RVariable* alikeAt = nullptr;
-  const RVariable* alikeEnd = nullptr;
-  if (alike != nullptr) {
-    alikeAt = alike->variables_.data();
-    alikeEnd = alikeAt + alike->variables_.size();
-  }
+  const RVariable* alikeVariables = alike != nullptr ? alike->variables_.data() : nullptr;
+  const std::size_t alikeCount = alike != nullptr ? alike->variables_.size() : 0;
+  std::size_t at = 0;
   for (RVariable& variable : loaded) {
     if (!in.PlainVariable(variable, known)) {
-      in.Variable(variable, known, alikeAt < alikeEnd ? alikeAt : nullptr);
+      in.Variable(variable, known, at < alikeCount ? alikeVariables + at : nullptr);
     }
-    ++alikeAt;
+    ++at;
   }
   stream.Skip(static_cast<std::size_t>(in.At() - begin));
   variables_ = std::move(loaded);
