@@ -161,10 +161,8 @@ class CSavedFormReader {
     const std::int32_t length = head.Integer();
     return length > 0 ? static_cast<std::size_t>(length) : 0;
   }
-  static void Text(const std::uint8_t* at, std::size_t size, RValue& value) {
-    if (size > 0) value.text = RString(std::string_view(reinterpret_cast<const char*>(at), size));
-  }
-  // Text, sharing the characters of `alike` (when given) where they are the same.
+  // The text of a value record into `value`, sharing the characters of the variable `alike`
+  // (when given) where they are the same.
   static void Text(const std::uint8_t* at, std::size_t size, RValue& value,
                    const RVariable* alike) {
     if (size == 0) return;
@@ -180,7 +178,7 @@ class CSavedFormReader {
   void Value(RValue& value) {
     RFieldReader head{Take(kValueHeadBytes)};
     const std::size_t size = ValueHead(head, value);
-    if (size > 0) Text(Take(size), size, value);
+    if (size > 0) Text(Take(size), size, value, nullptr);
   }
 
   // A variable record without text or rows, the most common kind, read with one check of the
