@@ -2,6 +2,8 @@
 // probe run back, so that no marker of a removed entry is ever needed.
 #include "runtime/instance_id_table.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 
 namespace vrun {
@@ -9,6 +11,8 @@ namespace vrun {
 namespace {
 
 constexpr std::size_t kSmallestCapacity = 16;
+// InsertAll sorts by the top bits of the home slot: at most this many.
+constexpr unsigned kRunBits = 8;
 
 }  // namespace
 
@@ -39,6 +43,30 @@ void CInstanceIdTable::Insert(std::int32_t id, CInstance* instance) {
     slot = (slot + 1) & mask_;
   slots_[slot] = REntry{id, instance};
   ++count_;
+}
+
+void CInstanceIdTable::InsertAll(std::span<const REntry> entries) {
+  Reserve(count_ + entries.size());
+  // Sorted by the top bits of their home slots (a counting sort into runs of a few hundred
+  // slots each), the entries then fill the table from front to back.
+  const unsigned slotBits = 64 - shift_;
+  const unsigned toRun = slotBits - std::min(slotBits, kRunBits);
+  std::array<std::uint32_t, (1u << kRunBits) + 1> starts{};
+  const auto runOf = [&](const REntry& entry) { return Home(entry.id) >> toRun; };
+  for (const REntry& entry : entries)
+    ++starts[runOf(entry) + 1];
+  for (std::size_t run = 1; run < starts.size(); ++run)
+    starts[run] += starts[run - 1];
+  std::vector<REntry> sorted(entries.size());
+  for (const REntry& entry : entries)
+    sorted[starts[runOf(entry)]++] = entry;
+  for (const REntry& entry : sorted) {
+    std::size_t slot = Home(entry.id);
+    while (slots_[slot].instance != nullptr)
+      slot = (slot + 1) & mask_;
+    slots_[slot] = entry;
+  }
+  count_ += entries.size();
 }
 
 void CInstanceIdTable::Erase(std::int32_t id, const CInstance* instance) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vrun {
@@ -14,7 +15,16 @@ class CInstance;
 
 class CInstanceIdTable {
  public:
+  struct REntry {
+    std::int32_t id = 0;
+    CInstance* instance = nullptr;  // null: a free slot
+  };
+
   void Insert(std::int32_t id, CInstance* instance);
+  // Inserts every entry (none null), in the order of the slots they land in: the entries of a
+  // large room are spread over a table larger than the caches, and inserted one by one in their
+  // own order each would wait for its slot to be fetched.
+  void InsertAll(std::span<const REntry> entries);
   // Removes the entry of this instance under this id, if there is one.
   void Erase(std::int32_t id, const CInstance* instance);
   // Makes room for `count` entries in all, so that adding them never grows the table.
@@ -33,11 +43,6 @@ class CInstanceIdTable {
   }
 
  private:
-  struct REntry {
-    std::int32_t id = 0;
-    CInstance* instance = nullptr;  // null: a free slot
-  };
-
   std::size_t Home(std::int32_t id) const {
     // Fibonacci hashing: consecutive ids spread over the whole table.
     const std::uint64_t mixed = static_cast<std::uint32_t>(id) * 0x9E3779B97F4A7C15ull;

@@ -80,18 +80,20 @@ CInstance* CInstanceLists::Append(std::unique_ptr<CInstance> instance) {
 
 void CInstanceLists::AdoptRoom(std::vector<std::unique_ptr<CInstance>> active,
                                std::vector<std::unique_ptr<CInstance>> inactive) {
-  byId_.Reserve(active.size() + inactive.size());
   active_ = std::move(active);
   inactive_ = std::move(inactive);
+  std::vector<CInstanceIdTable::REntry> ids;
+  ids.reserve(active_.size() + inactive_.size());
   for (const auto& instance : inactive_) {
     instance->inactive_ = true;
-    Index(instance.get());
+    ids.push_back({instance->id_, instance.get()});
   }
   // One pass over the instances, which a large room has long pushed out of the caches.
   RebuildObjectListsWith([&](CInstance* instance) {
-    Index(instance);
+    ids.push_back({instance->id_, instance});
     if (useGrid_) grid_.Insert(*instance);
   });
+  byId_.InsertAll(ids);
 }
 
 void CInstanceLists::CopyState(CInstance& target, const CInstance& source) {

@@ -1,5 +1,6 @@
 // The flat id table against a plain multimap: ids held by several instances, removal from the
-// middle of probe runs (entries behind must stay findable), growth and clearing.
+// middle of probe runs (entries behind must stay findable), growth, inserting many at once and
+// clearing.
 #include "runtime/instance_id_table.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,48 @@ TEST(InstanceIdTable, AgreesWithAMultimapThroughInsertsAndErases) {
     for (std::int32_t id = c.firstId - 1; id <= c.firstId + c.idRange; ++id)
       ASSERT_EQ(HoldersIn(table, id), HoldersIn(reference, id))
           << "id " << id << " seed " << c.seed;
+  }
+}
+
+TEST(InstanceIdTable, InsertAllAgreesWithInsertingOneByOne) {
+  struct Case {
+    int before, together;  // entries inserted one by one first, then all together
+    std::int32_t idRange;  // ids drawn from 100001 .. 100001 + idRange - 1
+  };
+  // An empty table and one that must grow; the smallest table; ids repeated within the batch and
+  // between the batch and what was there; a table with more runs than the sort makes.
+  const Case cases[] = {{0, 5, 1000},         {3, 10, 4},     {0, 10000, 10000},
+                        {2000, 10000, 30000}, {500, 300, 50}, {0, 0, 10}};
+  unsigned seed = 10;
+  for (const Case& c : cases) {
+    CInstanceIdTable table;
+    std::multimap<std::int32_t, CInstance*> reference;
+    std::mt19937 random(++seed);
+    std::uintptr_t nextHolder = 0;
+    const auto nextEntry = [&] {
+      const std::int32_t id = 100001 + static_cast<std::int32_t>(random() % c.idRange);
+      CInstance* holder = Holder(nextHolder++);
+      reference.emplace(id, holder);
+      return CInstanceIdTable::REntry{id, holder};
+    };
+    for (int i = 0; i < c.before; ++i) {
+      const auto entry = nextEntry();
+      table.Insert(entry.id, entry.instance);
+    }
+    std::vector<CInstanceIdTable::REntry> batch;
+    for (int i = 0; i < c.together; ++i)
+      batch.push_back(nextEntry());
+    table.InsertAll(batch);
+    // Erasing every third entry checks the probe runs the batch left behind.
+    for (std::uintptr_t n = 0; n < nextHolder; n += 3) {
+      const auto found = std::find_if(reference.begin(), reference.end(),
+                                      [&](const auto& e) { return e.second == Holder(n); });
+      table.Erase(found->first, found->second);
+      reference.erase(found);
+    }
+    for (std::int32_t id = 100000; id <= 100001 + c.idRange; ++id)
+      ASSERT_EQ(HoldersIn(table, id), HoldersIn(reference, id))
+          << "id " << id << " case " << c.before << "+" << c.together;
   }
 }
 
