@@ -66,10 +66,12 @@ class RString {
 
 enum class ValueKind : std::int32_t { Real = 0, String = 1 };
 
+// The kind comes last: a holder that declares its RValue [[no_unique_address]] can keep four
+// bytes of its own in the padding behind it (RVariable keeps its id there).
 struct RValue {
-  ValueKind kind = ValueKind::Real;
   double real = 0.0;
   RString text;
+  ValueKind kind = ValueKind::Real;
 
   RValue() = default;
   static RValue Real(double value) {

@@ -41,10 +41,12 @@ const char* ArrayIndexErrorMessage(ArrayIndexError error);
 using RValueRow = std::vector<RValue, PoolAllocator<RValue>>;
 
 struct RVariable {
-  std::int32_t id = 0;
-  RValue value;                                           // also element 0 of the array
+  [[no_unique_address]] RValue value;                     // also element 0 of the array
+  std::int32_t id = 0;                                    // in the padding behind the value's kind
   std::vector<RValueRow, PoolAllocator<RValueRow>> rows;  // every other element, by row and column
 };
+
+static_assert(sizeof(RVariable) == 48, "the id is meant to fit behind the value");
 
 using RVariableVector = std::vector<RVariable, PoolAllocator<RVariable>>;
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "runner/stream.h"
 #include "script/variable_names.h"
@@ -33,6 +34,22 @@ TEST(VariableList, PlainValueIsElementZero) {
   EXPECT_TRUE(Reads(list, kA, 0, RValue::Real(7)));
   EXPECT_EQ(list.Count(), 1u);
   EXPECT_TRUE(list.FindVariable(kA)->rows.empty());
+}
+
+// A variable's id lives in the padding behind its value: writing the value in any way the
+// runtime does must leave it alone.
+TEST(VariableList, WritingAVariablesValueKeepsItsId) {
+  RVariable variable;
+  variable.id = 0x7ABCDEF1;
+  RValue text = RValue::String(RString("characters"));
+  variable.value = text;
+  variable.value = RValue::Real(-2.5);
+  variable.value = std::move(text);
+  RValue other = RValue::Real(4);
+  std::swap(variable.value, other);
+  EXPECT_EQ(variable.id, 0x7ABCDEF1);
+  EXPECT_EQ(variable.value, RValue::Real(4));
+  EXPECT_EQ(other, RValue::String(RString("characters")));
 }
 
 TEST(VariableList, OneDimensionalArrayGrowsToTheWrittenIndex) {
