@@ -11,7 +11,7 @@ namespace vrun {
 namespace {
 
 constexpr std::size_t kSmallestCapacity = 16;
-// InsertAll sorts by the top bits of the home slot: at most this many.
+// InsertAll sorts by at most this many top bits of the home slot (256 runs).
 constexpr unsigned kRunBits = 8;
 
 }  // namespace
