@@ -5,6 +5,7 @@
 
 #include "graphics/text_drawing.h"
 #include "graphics/transitions.h"
+#include "resources/picture_ops.h"
 #include "script/real_to_int.h"
 
 namespace vrun {
@@ -107,8 +108,12 @@ void CGraphicsSystem::Present() {
 }
 
 bool CGraphicsSystem::SaveWindowPicture(const std::string& path) {
-  const auto picture = device_->ReadWindow();
-  return picture && CGlDevice::SavePicture(*picture, path);
+  std::optional<TBitmap32> picture = device_->ReadWindow();
+  if (!picture) return false;
+  // Blending leaves partial alphas in the drawn pixels; a picture of the screen has none, as in
+  // screen_save's.
+  MakeOpaque(*picture);
+  return CGlDevice::SavePicture(*picture, path);
 }
 
 bool CGraphicsSystem::SaveScreen(const std::string& path) {

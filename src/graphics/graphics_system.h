@@ -60,7 +60,8 @@ class CGraphicsSystem {
   CIntRect Destination() const;
   // Paints the window (region scaled into it, window colour around) and shows it.
   void Present();
-  // The window's client area as last presented, saved as PNG; false when it cannot be written.
+  // The window's client area as last presented, saved as an opaque PNG (like screen_save's
+  // pictures); false when it cannot be written.
   bool SaveWindowPicture(const std::string& path);
   // screen_save: the drawn area of the back buffer (or the part x, y, w, h of it), as PNG or a
   // bitmap file by the name's extension; false when nothing was read or written.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "resources/picture_ops.h"
 #include "resources/picture_write.h"
 
 namespace vrun {
@@ -75,15 +76,7 @@ bool CSurfaceTable::ResetTarget() {
 }
 
 bool SavePictureByExtension(TBitmap32 picture, const std::string& path, bool opaque) {
-  if (opaque) {
-    for (std::int32_t y = 0; y < picture.Height(); ++y) {
-      for (std::int32_t x = 0; x < picture.Width(); ++x) {
-        Bgra pixel = picture.Pixel(x, y);
-        pixel.a = 255;
-        picture.SetPixel(x, y, pixel);
-      }
-    }
-  }
+  if (opaque) MakeOpaque(picture);
   std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : "";
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -132,6 +132,11 @@ void OpaqueWhenNoAlpha(TBitmap32& image) {
   for (std::size_t i = 3; i < bytes.size(); i += 4) {
     if (bytes[i] != 0) return;
   }
+  MakeOpaque(image);
+}
+
+void MakeOpaque(TBitmap32& image) {
+  std::span<std::uint8_t> bytes = image.Bytes();
   for (std::size_t i = 3; i < bytes.size(); i += 4)
     bytes[i] = 255;
 }

@@ -36,4 +36,7 @@ void MultiplyAlphaByBrightness(TBitmap32& image, const TBitmap32& other);
 // When no pixel has alpha, the image carried none: every pixel becomes opaque.
 void OpaqueWhenNoAlpha(TBitmap32& image);
 
+// Every pixel's alpha becomes 255, its colour kept.
+void MakeOpaque(TBitmap32& image);
+
 }  // namespace vrun
