@@ -137,6 +137,8 @@ CGlDevice::~CGlDevice() {
   if (backFramebuffer_ != 0) glDeleteFramebuffers(1, &backFramebuffer_);
   if (backColour_ != 0) glDeleteTextures(1, &backColour_);
   if (backDepth_ != 0) glDeleteRenderbuffers(1, &backDepth_);
+  if (windowFramebuffer_ != 0) glDeleteFramebuffers(1, &windowFramebuffer_);
+  if (windowColour_ != 0) glDeleteRenderbuffers(1, &windowColour_);
 }
 
 void CGlDevice::BeginFrame() {

@@ -64,13 +64,15 @@ class CGlDevice {
   // Counts draw calls from here; drawing continues into the same back buffer (it persists).
   void BeginFrame();
   void EndFrame() { Flush(); }
-  // Paints the window: the window colour (a game colour) around `destination` (client area
-  // pixels, top-left origin, e.g. from DestinationRectangle) and the drawn area scaled into it,
-  // pixel-exact at whole factors and filtered otherwise. ComposeWindow leaves it unshown (for
-  // reading it back); Present also shows it.
+  // Paints the window picture: the window colour (a game colour) around `destination` (client
+  // area pixels, top-left origin, e.g. from DestinationRectangle) and the drawn area scaled into
+  // it, pixel-exact at whole factors and filtered otherwise. The picture is a target of the
+  // device's own, made again at the client size whenever that changed, so it never depends on
+  // whether the window system resized the window's own buffer. ComposeWindow leaves it unshown
+  // (for reading it back); Present also copies it into the window and shows it.
   void ComposeWindow(const CIntRect& destination, std::int32_t windowColour);
   void Present(const CIntRect& destination, std::int32_t windowColour);
-  // The window's client area as composed last, top row first.
+  // The window picture as composed last, top row first; none before the first composition.
   std::optional<TBitmap32> ReadWindow();
   // Wait for the vertical blank when presenting; false when the driver refuses.
   bool SetSynchronization(bool wait);
@@ -166,6 +168,8 @@ class CGlDevice {
   explicit CGlDevice(CGlContext& context) : context_(context) {}
   bool Initialise(std::int32_t width, std::int32_t height, std::string& error);
   bool MakeBackBuffer(std::int32_t width, std::int32_t height);
+  // Makes the window picture width × height unless it has that size; false when it cannot be.
+  bool SizeWindowPicture(std::int32_t width, std::int32_t height);
   // The framebuffer and picture size of a target; false when it does not exist.
   bool TargetFramebuffer(std::int32_t target, GLuint& framebuffer, std::int32_t& width,
                          std::int32_t& height) const;
@@ -185,6 +189,8 @@ class CGlDevice {
   GLuint samplers_[2][2] = {};  // [linear][repeat]
   GLuint backFramebuffer_ = 0, backColour_ = 0, backDepth_ = 0;
   std::int32_t drawnWidth_ = 0, drawnHeight_ = 0;
+  GLuint windowFramebuffer_ = 0, windowColour_ = 0;
+  std::int32_t windowWidth_ = 0, windowHeight_ = 0;
   std::int32_t maxSize_ = 2048;
   std::int64_t drawCalls_ = 0;
   bool mode3D_ = false;

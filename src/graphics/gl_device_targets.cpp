@@ -125,11 +125,39 @@ void CGlDevice::ClearDepth() {
   glDisable(GL_SCISSOR_TEST);
 }
 
+bool CGlDevice::SizeWindowPicture(std::int32_t width, std::int32_t height) {
+  if (windowFramebuffer_ != 0 && width == windowWidth_ && height == windowHeight_) return true;
+  GLuint colour = 0, framebuffer = 0;
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    return false;
+  }
+  if (windowFramebuffer_ != 0) glDeleteFramebuffers(1, &windowFramebuffer_);
+  if (windowColour_ != 0) glDeleteRenderbuffers(1, &windowColour_);
+  windowFramebuffer_ = framebuffer;
+  windowColour_ = colour;
+  windowWidth_ = width;
+  windowHeight_ = height;
+  return true;
+}
+
 void CGlDevice::ComposeWindow(const CIntRect& destination, std::int32_t windowColour) {
   Flush();
   std::int32_t clientWidth = 0, clientHeight = 0;
   ClientSize(clientWidth, clientHeight);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  clientWidth = std::clamp(clientWidth, 1, maxSize_);
+  clientHeight = std::clamp(clientHeight, 1, maxSize_);
+  if (!SizeWindowPicture(clientWidth, clientHeight)) return;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, windowFramebuffer_);
   glViewport(0, 0, clientWidth, clientHeight);
   float rgb[3];
   ColourComponents(windowColour, rgb);
@@ -141,7 +169,8 @@ void CGlDevice::ComposeWindow(const CIntRect& destination, std::int32_t windowCo
                        destination.height % drawnHeight_ == 0 &&
                        destination.width / drawnWidth_ == destination.height / drawnHeight_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer_);
-    // Row 0 of the back buffer is the region's top, which is the window's highest GL row.
+    // Row 0 of the back buffer is the region's top; the window picture's rows count from the
+    // bottom, as the window's own do.
     const GLint top = clientHeight - destination.y;
     glBlitFramebuffer(0, 0, drawnWidth_, drawnHeight_, destination.x, top,
                       destination.x + destination.width, top - destination.height,
@@ -152,20 +181,27 @@ void CGlDevice::ComposeWindow(const CIntRect& destination, std::int32_t windowCo
 
 void CGlDevice::Present(const CIntRect& destination, std::int32_t windowColour) {
   ComposeWindow(destination, windowColour);
+  if (windowFramebuffer_ != 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, windowFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, windowWidth_, windowHeight_, 0, 0, windowWidth_, windowHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   context_.SwapBuffers();
 }
 
 std::optional<TBitmap32> CGlDevice::ReadWindow() {
   context_.MakeCurrent();
-  std::int32_t width = 0, height = 0;
-  ClientSize(width, height);
+  if (windowFramebuffer_ == 0) return std::nullopt;
+  const std::int32_t width = windowWidth_, height = windowHeight_;
   std::optional<TBitmap32> picture = TBitmap32::Create(width, height);
-  if (!picture || width < 1 || height < 1) return std::nullopt;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
+  if (!picture) return std::nullopt;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, windowFramebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, picture->Bytes().data());
-  // The window's GL rows count from the bottom.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // The window picture's GL rows count from the bottom.
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint8_t> row(rowBytes);
   std::uint8_t* bytes = picture->Bytes().data();

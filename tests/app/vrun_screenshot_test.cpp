@@ -65,6 +65,73 @@ std::optional<TBitmap32> ScreenshotOf(const GameData& game, bool headless, int s
   return picture;
 }
 
+CView Port(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+  CView view;
+  view.visible = true;
+  view.xview = 0;
+  view.yview = 0;
+  view.wview = width;
+  view.hview = height;
+  view.xport = x;
+  view.yport = y;
+  view.wport = width;
+  view.hport = height;
+  return view;
+}
+
+struct RoomSizeCase {
+  std::int32_t width = 0, height = 0;
+  bool views = false;
+  bool headless = true;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<RoomSizeCase>& info) {
+  const RoomSizeCase& c = info.param;
+  return std::to_string(c.width) + "x" + std::to_string(c.height) +
+         (c.views ? "Views" : "NoViews") + (c.headless ? "Headless" : "Windowed");
+}
+
+class VrunRoomSizeScreenshot : public ::testing::TestWithParam<RoomSizeCase> {};
+
+// The room is red. Without views it fills the region; with views, view 0 shows it across the top
+// half and view 1 in the bottom right quarter, so the bottom left quarter keeps the window colour.
+TEST_P(VrunRoomSizeScreenshot, TheWholeRegionShowsTheRoom) {
+  const RoomSizeCase& c = GetParam();
+  CRoom room;
+  room.width = c.width;
+  room.height = c.height;
+  room.colour = kRed;
+  room.showColour = true;
+  const std::int32_t halfWidth = c.width / 2, halfHeight = c.height / 2;
+  if (c.views) {
+    room.viewsEnabled = true;
+    room.views[0] = Port(0, 0, c.width, halfHeight);
+    room.views[1] = Port(halfWidth, halfHeight, c.width - halfWidth, c.height - halfHeight);
+  }
+  const std::optional<TBitmap32> shot = ScreenshotOf(OneRoomGame(room), c.headless);
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->Width(), c.width);
+  ASSERT_EQ(shot->Height(), c.height);
+  const std::int32_t right = c.width - 1, bottom = c.height - 1;
+  EXPECT_EQ(shot->Pixel(0, 0), kRedPixel);
+  EXPECT_EQ(shot->Pixel(right, 0), kRedPixel);
+  EXPECT_EQ(shot->Pixel(right, bottom), kRedPixel);
+  EXPECT_EQ(shot->Pixel(halfWidth, halfHeight), kRedPixel);
+  EXPECT_EQ(shot->Pixel(halfWidth, halfHeight - 1), kRedPixel);
+  EXPECT_EQ(shot->Pixel(0, bottom), c.views ? kGreenPixel : kRedPixel);
+  EXPECT_EQ(shot->Pixel(halfWidth - 1, halfHeight), c.views ? kGreenPixel : kRedPixel);
+}
+
+// In a window the region stops at the desktop's size, 1024 × 768 under the offscreen driver.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, VrunRoomSizeScreenshot,
+    ::testing::Values(RoomSizeCase{320, 240, false, true}, RoomSizeCase{320, 240, true, true},
+                      RoomSizeCase{640, 480, false, true}, RoomSizeCase{640, 480, true, true},
+                      RoomSizeCase{1280, 960, false, true}, RoomSizeCase{1280, 960, true, true},
+                      RoomSizeCase{1000, 300, false, true}, RoomSizeCase{960, 720, false, false},
+                      RoomSizeCase{960, 720, true, false}),
+    CaseName);
+
 TEST(VrunScreenshot, TranslucentDrawingIsOpaqueInTheScreenshot) {
   CRoom room;
   room.width = 64;
