@@ -155,6 +155,31 @@ void CGlDevice::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width,
 
 void CGlDevice::SetViewTransform(double x, double y, double width, double height, double angle) {
   state_.transform = RegionViewMatrix(x, y, width, height, angle);
+  plainView_.reset();
+  if (angle == 0 && width > 0 && height > 0 && std::isfinite(x + y + width + height)) {
+    plainView_ = CPlainView{x, y, width, height};
+  }
+}
+
+std::optional<CGlDevice::CRoomArea> CGlDevice::VisibleRoomArea() const {
+  GLuint framebuffer = 0;
+  std::int32_t targetWidth = 0, targetHeight = 0;
+  if (!plainView_ || mode3D_ ||
+      !TargetFramebuffer(state_.target, framebuffer, targetWidth, targetHeight)) {
+    return std::nullopt;
+  }
+  const CPlainView& view = *plainView_;
+  // Room units per target pixel, and the margin that also covers pixel centres and filtering.
+  const double xstep = view.width / state_.viewportWidth;
+  const double ystep = view.height / state_.viewportHeight;
+  const double xmargin = 2 * std::max(1.0, xstep), ymargin = 2 * std::max(1.0, ystep);
+  const double x = state_.viewportX, y = state_.viewportY;
+  const double left = std::max(0.0, x) - x;
+  const double top = std::max(0.0, y) - y;
+  const double right = std::min<double>(targetWidth, x + state_.viewportWidth) - x;
+  const double bottom = std::min<double>(targetHeight, y + state_.viewportHeight) - y;
+  return CRoomArea{view.x + left * xstep - xmargin, view.y + top * ystep - ymargin,
+                   view.x + right * xstep + xmargin, view.y + bottom * ystep + ymargin};
 }
 
 void CGlDevice::SetAlphaTest(bool on, std::uint8_t reference) {

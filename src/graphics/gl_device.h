@@ -84,7 +84,18 @@ class CGlDevice {
   // The 2D view of room region (x, y, w, h) turned counter-clockwise by `angle` degrees.
   void SetViewTransform(double x, double y, double width, double height, double angle);
   // Any room-to-clip matrix in the original device's clip space (see view_transform.h), for 3D.
-  void SetTransform(const CMatrix4& transform) { state_.transform = transform; }
+  void SetTransform(const CMatrix4& transform) {
+    state_.transform = transform;
+    plainView_.reset();
+  }
+  // The room area that can show in the current target: the part of the viewport inside the
+  // target, mapped back through the view transform and widened by two pixels on each side, so
+  // that whatever reaches a shown pixel lies in it. None when no such bound is known (a turned
+  // view, any other transform, 3D mode).
+  struct CRoomArea {
+    double left = 0, top = 0, right = 0, bottom = 0;
+  };
+  std::optional<CRoomArea> VisibleRoomArea() const;
   const CRenderState& State() const { return state_; }
 
   // --- Render settings (restored as they were by ResetRenderSettings) ---
@@ -195,6 +206,11 @@ class CGlDevice {
   std::int64_t drawCalls_ = 0;
   bool mode3D_ = false;
   double depth_ = 0;
+  // The room region of the view transform, while it is an unturned 2D view.
+  struct CPlainView {
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+  std::optional<CPlainView> plainView_;
 };
 
 }  // namespace vrun

@@ -89,11 +89,19 @@ void DrawTiled(CGlDevice& device, std::int32_t texture, const RImageDraw& draw, 
   copy.angle = 0;
   const std::int64_t startX = RoundToInt64(draw.x - draw.xorigin * draw.xscale);
   const std::int64_t startY = RoundToInt64(draw.y - draw.yorigin * draw.yscale);
-  // Bounded by the area: a huge room tiles at most what it shows, and the loops always end.
-  for (std::int64_t column = FirstCopy(startX, width, area.left, htiled);
-       static_cast<double>(column) < area.right; column += width) {
-    for (std::int64_t row = FirstCopy(startY, height, area.top, vtiled);
-         static_cast<double>(row) < area.bottom; row += height) {
+  // Bounded by the area and by what the target shows of it: a huge room tiles only the copies
+  // that reach a shown pixel, and the loops always end. The copies kept stand where they stood.
+  RArea bounded = area;
+  if (const auto visible = device.VisibleRoomArea()) {
+    bounded.left = std::max(bounded.left, visible->left);
+    bounded.top = std::max(bounded.top, visible->top);
+    bounded.right = std::min(bounded.right, visible->right);
+    bounded.bottom = std::min(bounded.bottom, visible->bottom);
+  }
+  for (std::int64_t column = FirstCopy(startX, width, bounded.left, htiled);
+       static_cast<double>(column) < bounded.right; column += width) {
+    for (std::int64_t row = FirstCopy(startY, height, bounded.top, vtiled);
+         static_cast<double>(row) < bounded.bottom; row += height) {
       copy.x = static_cast<double>(column);
       copy.y = static_cast<double>(row);
       DrawImage(device, texture, copy);

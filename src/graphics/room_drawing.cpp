@@ -189,8 +189,13 @@ void DrawRunningRoom(CGameRuntime& game, CGraphicsSystem& graphics) {
   } else {
     game.viewCurrent = 0;
     const CRoom& room = runRoom->room;
-    device.SetViewport(0, 0, room.width, room.height);
-    device.SetViewTransform(0, 0, room.width, room.height, 0);
+    // One room pixel per region pixel from the top left. Only the part inside the region can
+    // show, and a viewport as large as a huge room would pass the driver's largest: it is cut
+    // to the region, which maps every shown pixel the same way.
+    const std::int32_t shownWidth = std::min(room.width, width);
+    const std::int32_t shownHeight = std::min(room.height, height);
+    device.SetViewport(0, 0, shownWidth, shownHeight);
+    device.SetViewTransform(0, 0, shownWidth, shownHeight, 0);
     painter.DrawView({0, 0, static_cast<double>(room.width), static_cast<double>(room.height)});
   }
   device.SetViewport(0, 0, width, height);

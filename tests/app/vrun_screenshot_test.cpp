@@ -156,5 +156,101 @@ TEST(VrunScreenshot, TranslucentDrawingIsOpaqueInTheScreenshot) {
   EXPECT_EQ(shot->Pixel(50, 40), (Bgra{0, 0, 0, 255}));
 }
 
+// A background whose every pixel has a colour of its own, so that a pixel of a screenshot
+// tells which pixel of the image it shows.
+constexpr std::int32_t kImageWidth = 5, kImageHeight = 3;
+
+TBitmap32 NumberedImage() {
+  TBitmap32 image = *TBitmap32::Create(kImageWidth, kImageHeight);
+  for (std::int32_t y = 0; y < kImageHeight; ++y) {
+    for (std::int32_t x = 0; x < kImageWidth; ++x) {
+      image.SetPixel(x, y,
+                     Bgra{static_cast<std::uint8_t>(40 + 40 * x),
+                          static_cast<std::uint8_t>(60 + 60 * y), 200, 255});
+    }
+  }
+  return image;
+}
+
+std::int64_t Wrap(std::int64_t value, std::int64_t size) {
+  return ((value % size) + size) % size;
+}
+
+CBack TiledLayer(double x, double y, bool htiled, bool vtiled, double hspeed, double vspeed) {
+  CBack layer;
+  layer.visible = true;
+  layer.backgroundIndex = 0;
+  layer.x = x;
+  layer.y = y;
+  layer.htiled = htiled;
+  layer.vtiled = vtiled;
+  layer.hspeed = hspeed;
+  layer.vspeed = vspeed;
+  return layer;
+}
+
+GameData TiledRoomGame(const CRoom& room) {
+  GameData game = OneRoomGame(room);
+  game.backgrounds.slots = {BackgroundTable::Slot{"bk_numbered", CBackground(NumberedImage())}};
+  return game;
+}
+
+// What a pixel shows: the black room, a layer tiled both ways, and over it a row of copies.
+struct TiledScene {
+  std::int64_t x0 = 0, y0 = 0;  // the first layer's position when drawn
+  std::int64_t x1 = 0, y1 = 0;  // the second's (tiled across only)
+  Bgra At(std::int64_t x, std::int64_t y, const TBitmap32& image) const {
+    if (y >= y1 && y < y1 + kImageHeight) {
+      return image.Pixel(static_cast<std::int32_t>(Wrap(x - x1, kImageWidth)),
+                         static_cast<std::int32_t>(y - y1));
+    }
+    return image.Pixel(static_cast<std::int32_t>(Wrap(x - x0, kImageWidth)),
+                       static_cast<std::int32_t>(Wrap(y - y0, kImageHeight)));
+  }
+};
+
+// Every pixel against the scene; the count of those that differ, the first one reported.
+int DifferingPixels(const TBitmap32& shot, const TiledScene& scene, std::int32_t step = 1) {
+  const TBitmap32 image = NumberedImage();
+  int differing = 0;
+  for (std::int32_t y = 0; y < shot.Height(); y += step) {
+    for (std::int32_t x = 0; x < shot.Width(); x += step) {
+      if (shot.Pixel(x, y) == scene.At(x, y, image)) continue;
+      if (differing++ == 0) ADD_FAILURE() << "first differing pixel at " << x << ", " << y;
+    }
+  }
+  return differing;
+}
+
+TEST(VrunTiledLayers, OffsetsAndScrollingLandWhereTheyPutTheCopies) {
+  CRoom room;
+  room.width = 64;
+  room.height = 48;
+  room.colour = 0;
+  // Negative offsets, a half that rounds, and speeds both ways; the layers scroll after each
+  // drawing, so the picture after step 3 shows them moved twice.
+  room.backgrounds[0] = TiledLayer(-7, 5.5, true, true, 3, -2);
+  room.backgrounds[1] = TiledLayer(-1, 30, true, false, -4, 0);
+  const std::optional<TBitmap32> shot = ScreenshotOf(TiledRoomGame(room), true, 3);
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->Width(), 64);
+  EXPECT_EQ(DifferingPixels(*shot, TiledScene{-7 + 6, 6 - 4, -1 - 8, 30}), 0);
+}
+
+TEST(VrunTiledLayers, AHugeRoomTilesOnlyWhatShows) {
+  CRoom room;
+  room.width = 1000000;
+  room.height = 1000000;
+  room.colour = 0;
+  room.backgrounds[0] = TiledLayer(-999998, 4, true, true, 1, 0);
+  room.backgrounds[1] = TiledLayer(3, 700, true, false, 0, 0);
+  const std::optional<TBitmap32> shot = ScreenshotOf(TiledRoomGame(room), true, 2);
+  ASSERT_TRUE(shot.has_value());
+  // The region stops at the size of the screen (headless: 1920 × 1080).
+  ASSERT_EQ(shot->Width(), 1920);
+  ASSERT_EQ(shot->Height(), 1080);
+  EXPECT_EQ(DifferingPixels(*shot, TiledScene{-999997, 4, 3, 700}, 7), 0);
+}
+
 }  // namespace
 }  // namespace vrun
