@@ -132,6 +132,26 @@ INSTANTIATE_TEST_SUITE_P(
                       RoomSizeCase{960, 720, true, false}),
     CaseName);
 
+TEST(VrunScreenshot, GameCodeResizingTheWindowAndTheRegionReachesTheScreenshot) {
+  CRoom room;
+  room.width = 320;
+  room.height = 240;
+  room.colour = kRed;
+  // The region grows past the room (its new part stays black) and the window past the region,
+  // which is then centred in the window colour.
+  room.creationCode = "window_set_region_size(960, 600, false); window_set_size(1000, 700)";
+  const std::optional<TBitmap32> shot = ScreenshotOf(OneRoomGame(room), true);
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->Width(), 1000);
+  ASSERT_EQ(shot->Height(), 700);
+  EXPECT_EQ(shot->Pixel(19, 49), kGreenPixel);
+  EXPECT_EQ(shot->Pixel(20, 50), kRedPixel);
+  EXPECT_EQ(shot->Pixel(339, 289), kRedPixel);
+  EXPECT_EQ(shot->Pixel(340, 290), (Bgra{0, 0, 0, 255}));
+  EXPECT_EQ(shot->Pixel(979, 649), (Bgra{0, 0, 0, 255}));
+  EXPECT_EQ(shot->Pixel(980, 650), kGreenPixel);
+}
+
 TEST(VrunScreenshot, TranslucentDrawingIsOpaqueInTheScreenshot) {
   CRoom room;
   room.width = 64;
