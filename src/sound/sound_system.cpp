@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <random>
 
+#include "platform/file_read.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "script/real_to_int.h"
@@ -41,9 +41,7 @@ std::string SafeExtension(const std::string& fileType) {
 }
 
 std::optional<Bytes> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadRegularFile(path);
 }
 
 }  // namespace
