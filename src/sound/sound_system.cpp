@@ -182,7 +182,9 @@ bool CSoundSystem::WriteMediaFile(CSound& sound, Sample& sample) {
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (file == nullptr) return false;
     const Bytes& bytes = *sound.data;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // Empty data makes an empty file (fwrite may not be given the null of an empty buffer).
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (std::fclose(file) != 0 || !written) {
       std::remove(path.c_str());
       return false;
