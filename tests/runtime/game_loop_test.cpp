@@ -282,7 +282,14 @@ TEST_F(GameLoopTest, AnErrorInAStepEndsOnlyThatPassAndIsShown) {
 TEST_F(GameLoopTest, AStepThatFailsEveryTimeStillCountsItsFrames) {
   ShownErrors errors;
   CGameLoop& loop = MakeLoop(5);
-  loop.Hooks().normalStep = [] { throw std::length_error("too long"); };
+  loop.Hooks().normalStep = [&] {
+    // A guard: a loop that never counts the frames is stopped here, and fails below.
+    if (loop.StepCount() > 50) {
+      loop.State().pendingCode = kPendingEndGame;
+      return;
+    }
+    throw std::length_error("too long");
+  };
   EXPECT_EQ(loop.Start(), LoopExit::Ended);
   EXPECT_EQ(loop.StepCount(), 5);
   EXPECT_EQ(errors.shown.size(), 5u);
@@ -293,7 +300,10 @@ TEST_F(GameLoopTest, AFailedAllocationIsAFatalErrorThatEndsTheGame) {
   CGameLoop& loop = MakeLoop(1000);
   int steps = 0;
   loop.Hooks().normalStep = [&] {
-    ++steps;
+    if (++steps > 50) {  // a guard, as above
+      loop.State().pendingCode = kPendingEndGame;
+      return;
+    }
     throw std::bad_alloc();
   };
   EXPECT_EQ(loop.Start(), LoopExit::FatalError);
