@@ -2,12 +2,11 @@
 #include "app/eval.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/script_setup.h"
 #include "platform/error_window.h"
+#include "platform/file_read.h"
 #include "platform/messages.h"
 #include "runner/settings.h"
 #include "script/compiled_code.h"
@@ -33,13 +32,11 @@ std::string WithCrLfLineEnds(const std::string& text) {
 }  // namespace
 
 int RunEval(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = ReadRegularTextFile(path);
+  if (!text) {
     ShowMessage("Cannot read the file " + path + ".");
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
 
   if (!SetUpScriptEngine()) return 1;
   SendDebugMessagesToStandardOutput();
@@ -49,7 +46,7 @@ int RunEval(const std::string& path) {
   ScopedErrorReporter installed(errors);
 
   GameNameResolver names;
-  CCode code(WithCrLfLineEnds(text.str()), false);
+  CCode code(WithCrLfLineEnds(*text), false);
   CompileError error;
   if (!code.Compile(names, names, error)) {
     errors.ShowError(code.FormatError(error), true);

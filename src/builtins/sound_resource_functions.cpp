@@ -1,11 +1,11 @@
 // sound_exists .. sound_delete: the sound table as game code sees it. Changing a sound first
 // frees its sample, so the next use prepares it from the new data.
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "builtins/arguments.h"
 #include "builtins/sound_function_tables.h"
+#include "platform/file_read.h"
 #include "platform/paths.h"
 #include "runtime/game_runtime.h"
 #include "script/runtime_errors.h"
@@ -105,10 +105,8 @@ constexpr BuiltinFunctionDef kSoundResourceFunctions[] = {
 bool LoadSoundFile(std::string_view gamePath, std::int32_t kind, bool preload, CSound& sound) {
   if (gamePath.empty()) return false;
   const std::string path = GamePathToFileSystem(gamePath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  Bytes data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-  if (in.bad()) return false;
+  std::optional<Bytes> data = ReadRegularFile(path);
+  if (!data) return false;
   // The name and extension as the game wrote them, after the last separator of either kind.
   const std::string_view name = gamePath.substr(gamePath.find_last_of("/\\:") + 1);
   const std::size_t dot = name.rfind('.');
@@ -116,7 +114,7 @@ bool LoadSoundFile(std::string_view gamePath, std::int32_t kind, bool preload, C
   sound.kind = kind;
   sound.fileName = std::string(name);
   sound.fileType = dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
-  sound.data = std::move(data);
+  sound.data = std::move(*data);
   sound.preload = preload;
   return true;
 }

@@ -6,9 +6,8 @@
 #include <imgui.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 
+#include "platform/file_read.h"
 #include "platform/text_encoding.h"
 
 namespace vrun {
@@ -59,9 +58,7 @@ bool DrawButton(ErrorFormButton button, bool isDefault) {
 
 std::string ErrorMemoFontPath() {
   for (const char* candidate : kMemoFontCandidates) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error) && std::ifstream(candidate).good())
-      return candidate;
+    if (CRegularFile(candidate).Open()) return candidate;
   }
   return {};
 }

@@ -2,6 +2,8 @@
 // that is not understood stops the read with a message naming the line, never a guess.
 #include "platform/input_script.h"
 
+#include "platform/file_read.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -359,27 +361,17 @@ CInputScriptResult ParseInputScript(std::string_view text) {
 
 CInputScriptResult LoadInputScript(const std::string& path) {
   CInputScriptResult result;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) {
+  FileReadFailure failure = FileReadFailure::None;
+  const std::optional<std::string> text = ReadRegularTextFile(path, kInputFileSizeLimit, &failure);
+  if (failure == FileReadFailure::TooLarge) {
+    result.error = "The input file \"" + path + "\" is too large.";
+    return result;
+  }
+  if (!text) {
     result.error = "Cannot read the input file \"" + path + "\".";
     return result;
   }
-  std::string text;
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    if (text.size() + got > kInputFileSizeLimit) {
-      result.error = "The input file \"" + path + "\" is too large.";
-      return result;
-    }
-    text.append(buffer, got);
-  }
-  if (std::ferror(file.get())) {
-    result.error = "Cannot read the input file \"" + path + "\".";
-    return result;
-  }
-  return ParseInputScript(text);
+  return ParseInputScript(*text);
 }
 
 std::string FormatInputLine(std::int64_t step, const CWindowEvent& event) {

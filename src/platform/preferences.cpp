@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/file_read.h"
 #include "platform/paths.h"
 
 namespace vrun {
@@ -58,12 +57,9 @@ std::string DefaultPreferencesPath() {
 }
 
 std::optional<PreferenceFile> PreferenceFile::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return Parse(text.str());
+  const std::optional<std::string> text = ReadRegularTextFile(path);
+  if (!text) return std::nullopt;
+  return Parse(*text);
 }
 
 PreferenceFile PreferenceFile::Parse(std::string_view text) {

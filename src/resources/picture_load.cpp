@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <fstream>
 #include <memory>
 
+#include "platform/file_read.h"
 #include "resources/picture_ops.h"
 
 namespace vrun {
@@ -68,15 +68,7 @@ std::optional<TBitmap32> DecodePictureExact(std::span<const std::uint8_t> bytes)
 }
 
 std::optional<Bytes> ReadPictureFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxImageBytes) return std::nullopt;
-  in.seekg(0, std::ios::beg);
-  Bytes bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-  return bytes;
+  return ReadRegularFile(path, kMaxImageBytes);
 }
 
 std::optional<TBitmap32> LoadPictureFile(const std::string& path) {

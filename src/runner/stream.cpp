@@ -1,12 +1,10 @@
 // CStream primitives, zlib blocks and hexadecimal forms.
 #include "runner/stream.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
+#include "platform/file_read.h"
 #include "platform/memory.h"
 
 #include <algorithm>
@@ -116,17 +114,9 @@ void CStream::Narrow(std::size_t begin, std::size_t count) {
 }
 
 bool CStream::LoadFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0, std::ios::beg);
-  Bytes data;
-  ReserveLarge(data, static_cast<std::size_t>(size));
-  data.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return false;
-  *this = CStream(std::move(data));
+  std::optional<Bytes> data = ReadRegularFile(path);
+  if (!data) return false;
+  *this = CStream(std::move(*data));
   return true;
 }
 
@@ -138,20 +128,25 @@ constexpr std::size_t kMappedFileSize = std::size_t{1} << 20;
 }  // namespace
 
 bool CStream::MapFromFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::size_t>(info.st_size) < kMappedFileSize) {
-    close(fd);
-    return LoadFromFile(path);
+  CRegularFile file(path);
+  if (!file.Open()) return false;
+  if (file.Size() < kMappedFileSize) {
+    std::optional<Bytes> data = file.ReadAll();
+    if (!data) return false;
+    *this = CStream(std::move(*data));
+    return true;
   }
-  std::size_t size = static_cast<std::size_t>(info.st_size);
+  const auto size = static_cast<std::size_t>(file.Size());
   // Private and writable: the loader unscrambles in place; the pages it changes are copied for
   // this process only. Populating at once costs less than a page fault for every page.
-  void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-  close(fd);
-  if (address == MAP_FAILED) return LoadFromFile(path);
+  void* address =
+      mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, file.Descriptor(), 0);
+  if (address == MAP_FAILED) {
+    std::optional<Bytes> data = file.ReadAll();
+    if (!data) return false;
+    *this = CStream(std::move(*data));
+    return true;
+  }
   std::shared_ptr<void> mapping(address, [size](void* mapped) { munmap(mapped, size); });
   *this =
       View(std::span<std::uint8_t>(static_cast<std::uint8_t*>(address), size), std::move(mapping));

@@ -10,14 +10,16 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 
+#include "platform/file_read.h"
 #include "platform/paths.h"
 
 namespace vrun {
 namespace {
 
 constexpr int kNameRange = 100000;
+// "tempdir.txt" holds one folder name; anything longer is not such a file.
+constexpr std::uint64_t kTempdirFileLimit = 64 * 1024;
 // Enough for a crowded folder; a base where this many names are taken is treated as failing.
 constexpr int kMaxCreateAttempts = 1000;
 constexpr int kMaxNameAttempts = 100000;
@@ -43,9 +45,10 @@ std::string MakeAbsolute(const std::string& path, const std::string& relativeTo)
 // no such file or its first line is blank. A relative line is taken from the file's folder.
 std::string TempdirFileChoice(const std::string& executableFolder) {
   if (executableFolder.empty()) return "";
-  std::ifstream file(JoinPath(executableFolder, "tempdir.txt"));
-  std::string line;
-  if (!file || !std::getline(file, line)) return "";
+  const std::optional<std::string> text =
+      ReadRegularTextFile(JoinPath(executableFolder, "tempdir.txt"), kTempdirFileLimit);
+  if (!text) return "";
+  const std::string line = text->substr(0, text->find('\n'));
   const std::string folder = NormalizeGamePath(Trim(line));
   return MakeAbsolute(folder, executableFolder);
 }

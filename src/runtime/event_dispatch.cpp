@@ -1,12 +1,46 @@
 // Performing events: the search through the parent chain, the event context saved and restored
-// around each event, and the dispatch passes over the event object lists.
+// around each event (a failed allocation in one ends the game), and the dispatch passes over
+// the event object lists.
+#include <new>
 #include <utility>
 
 #include "resources/event_names.h"
 #include "runtime/collision.h"
+#include "runtime/game_loop.h"
 #include "runtime/game_runtime.h"
+#include "script/runtime_errors.h"
 
 namespace vrun {
+
+namespace {
+
+// Puts the event context back when an event ends, however it ends.
+class EventContextRestorer {
+ public:
+  EventContextRestorer(CEventContext& context, int& depth)
+      : context_(context), depth_(depth), saved_(context), savedDepth_(depth) {}
+  ~EventContextRestorer() {
+    context_ = saved_;
+    depth_ = savedDepth_;
+  }
+  EventContextRestorer(const EventContextRestorer&) = delete;
+  EventContextRestorer& operator=(const EventContextRestorer&) = delete;
+
+ private:
+  CEventContext& context_;
+  int& depth_;
+  const CEventContext saved_;
+  const int savedDepth_;
+};
+
+// A failed allocation in an event's actions, reported while the action is still known; the
+// exception then goes on to end the pass, and the game loop ends the game.
+void ReportOutOfMemory(CLoopState& loop) {
+  ReportRuntimeError(kOutOfMemoryMessage, true);
+  loop.pendingCode = kPendingFatalError;
+}
+
+}  // namespace
 
 void CGameRuntime::BuildEventLists() {
   eventLists_.Build(game_.objects, game_.triggers.Count());
@@ -35,13 +69,16 @@ std::optional<CActionErrorContext> CGameRuntime::ActionErrorContext() const {
 
 void CGameRuntime::Perform(CInstance* self, CInstance* other, const FoundEvent& found,
                            std::int32_t type, std::int32_t number) {
-  const CEventContext saved = context_;
+  const EventContextRestorer restorer(context_, eventDepth_);
   context_ = CEventContext{type, number, found.objectIndex, 0};
   ++eventDepth_;
   if (onEvent) onEvent(type, number, *self);
-  RunActions(self, other, *found.event);
-  --eventDepth_;
-  context_ = saved;
+  try {
+    RunActions(self, other, *found.event);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory(loop_);
+    throw;
+  }
 }
 
 void CGameRuntime::PerformEvent(CInstance* self, CInstance* other, std::int32_t type,
@@ -62,12 +99,15 @@ void CGameRuntime::PerformEventForObject(CInstance* self, CInstance* other,
 void CGameRuntime::PerformMoment(CInstance* instance, std::int32_t timeLine, std::int32_t step,
                                  const CEvent& moment) {
   if (loop_.pendingCode != kPendingNone || instance == nullptr) return;
-  const CEventContext saved = context_;
+  const EventContextRestorer restorer(context_, eventDepth_);
   context_ = CEventContext{kTimeLineEventType, step, timeLine, 0};
   ++eventDepth_;
-  RunActions(instance, instance, moment);
-  --eventDepth_;
-  context_ = saved;
+  try {
+    RunActions(instance, instance, moment);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory(loop_);
+    throw;
+  }
 }
 
 void CGameRuntime::PerformEventOnAll(std::int32_t type, std::int32_t number) {

@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <string>
+
+#include "script/runtime_errors.h"
 
 namespace vrun {
 
 namespace {
+
+constexpr std::string_view kUnhandledErrorPrefix = "Unexpected error: ";
 
 void Call(const CLoopHooks::Action& hook) {
   if (hook) hook();
@@ -128,8 +134,15 @@ void CGameLoop::RunMainLoop() {
   std::int32_t count = 0;
   std::int64_t secondStart = scheduled;  // S
   while (state_.running && !state_.paused) {
+    // An error that nothing handled ends the step's stages, never the pass: the frame count
+    // and the window messages still come, so that a step failing every time cannot hold
+    // the game.
     try {
       RunOneStep();
+    } catch (const std::exception& error) {
+      ReportEscapedError(error);
+    }
+    try {
       const std::int64_t now = FrameNow();
       scheduled = std::min(scheduled, now);
       const std::int64_t period = kMicrosPerSecond / RoomSpeed();
@@ -147,10 +160,20 @@ void CGameLoop::RunMainLoop() {
       ++count;
       FinishPass();
       ProcessWindowMessages();
-    } catch (const std::exception&) {
-      // An error that nothing handled ends only this pass; the game goes on.
+    } catch (const std::exception& error) {
+      ReportEscapedError(error);
     }
   }
+}
+
+void CGameLoop::ReportEscapedError(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+    // Reported already when it came from an event's actions.
+    if (state_.pendingCode != kPendingFatalError) ShowError(kOutOfMemoryMessage, true);
+    state_.pendingCode = kPendingFatalError;
+    return;
+  }
+  ShowError(std::string(kUnhandledErrorPrefix) + error.what(), false);
 }
 
 void CGameLoop::FinishPass() {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/game_window.h"
@@ -17,6 +19,9 @@
 #include "runtime/loop_state.h"
 
 namespace vrun {
+
+// A failed allocation while running the game: a fatal error that ends it.
+inline constexpr std::string_view kOutOfMemoryMessage = "Out of memory.";
 
 inline constexpr std::int32_t kDefaultRoomSpeed = 30;
 inline constexpr std::int64_t kMicrosPerSecond = 1000000;
@@ -68,6 +73,8 @@ class CGameLoop {
   void RunMainLoop();
   // The end of a pass: present the frame, apply the frame limit, carry out the pending code.
   void FinishPass();
+  // Shows an error that no code handled; a failed allocation is fatal and ends the game.
+  void ReportEscapedError(const std::exception& error);
   void ApplyFrameLimit();
   void PresentFrame();
   void HandleSpecialKeys();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/paths.h"
 #include "runner/stream.h"
 #include "runtime/game_runtime.h"
@@ -65,18 +66,19 @@ constexpr std::size_t kMappedSavedFile = std::size_t{64} << 10;
 // The file's bytes: a large file is mapped read-only, so that the reader reads the system's
 // cached pages where they lie instead of a copy of them; a small one is read.
 bool ReadSavedFile(const std::string& path, CStream& file) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::uint64_t>(info.st_size) < kMappedSavedFile) {
-    ::close(fd);
-    return file.LoadFromFile(path);
+  CRegularFile opened(path);
+  if (!opened.Open()) return false;
+  const auto size = static_cast<std::size_t>(opened.Size());
+  void* address =
+      size < kMappedSavedFile
+          ? MAP_FAILED
+          : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, opened.Descriptor(), 0);
+  if (address == MAP_FAILED) {
+    std::optional<Bytes> bytes = opened.ReadAll();
+    if (!bytes) return false;
+    file = CStream(std::move(*bytes));
+    return true;
   }
-  const auto size = static_cast<std::size_t>(info.st_size);
-  void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-  ::close(fd);
-  if (address == MAP_FAILED) return file.LoadFromFile(path);
   std::shared_ptr<void> mapping(address, [size](void* mapped) { ::munmap(mapped, size); });
   file = CStream::View(std::span<std::uint8_t>(static_cast<std::uint8_t*>(address), size),
                        std::move(mapping));

@@ -1,7 +1,9 @@
 #include "sound/mixer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 
 #include "sound/sample_vectors.h"
 
@@ -86,11 +88,154 @@ bool MixVoice(const CDecodedAudio& audio, CVoice& voice, double rate, float* mix
   return voice.loop || voice.position < static_cast<double>(length);
 }
 
+// Music at another tempo: the voice moves through the audio at `rate` x `tempo` frames per
+// output frame while each grain reads it at `rate`, so the notes keep their pitch. Grains of
+// twice kGrainHop frames start every kGrainHop output frames near the voice's position; two
+// overlap at any time, under windows that add up to one. Each grain starts where, within
+// kGrainSeek frames of the position, the audio best matches the continuation of the grain
+// before it, so that the overlapping grains add in phase instead of cancelling.
+constexpr int kGrainHop = 1024;
+constexpr int kGrainSeek = 384;
+constexpr int kMatchStride = 4;
+constexpr int kMatchPoints = 128;
+
+// The rising half of the grain window, sin^2, over one hop; the falling half is 1 minus it.
+const std::array<float, kGrainHop>& GrainWindow() {
+  static const std::array<float, kGrainHop> window = [] {
+    std::array<float, kGrainHop> w{};
+    for (int i = 0; i < kGrainHop; ++i) {
+      const double s = std::sin(std::numbers::pi / 2 * static_cast<double>(i) / kGrainHop);
+      w[static_cast<std::size_t>(i)] = static_cast<float>(s * s);
+    }
+    return w;
+  }();
+  return window;
+}
+
+// One frame of the audio at a fractional position; silence outside it unless it loops.
+void ReadFrame(const CDecodedAudio& audio, bool loop, double at, float& left, float& right) {
+  const std::int64_t length = audio.Frames();
+  const auto total = static_cast<double>(length);
+  if (loop) {
+    at = std::fmod(at, total);
+    if (at < 0) at += total;
+  } else if (at < 0 || at >= total) {
+    left = right = 0;
+    return;
+  }
+  const auto whole = std::min(static_cast<std::int64_t>(at), length - 1);
+  const auto fraction = static_cast<float>(at - static_cast<double>(whole));
+  const std::int64_t next = whole + 1 < length ? whole + 1 : (loop ? 0 : -1);
+  const float* a = audio.samples.data() + whole * 2;
+  const float nextLeft = next < 0 ? 0.0f : audio.samples[static_cast<std::size_t>(next) * 2];
+  const float nextRight = next < 0 ? 0.0f : audio.samples[static_cast<std::size_t>(next) * 2 + 1];
+  left = a[0] + (nextLeft - a[0]) * fraction;
+  right = a[1] + (nextRight - a[1]) * fraction;
+}
+
+float MonoFrame(const CDecodedAudio& audio, bool loop, double at) {
+  float left = 0;
+  float right = 0;
+  ReadFrame(audio, loop, at, left, right);
+  return left + right;
+}
+
+// Where near `nominal` the next grain starts: the offset whose audio correlates best with
+// the audio from `continuation` on.
+double BestGrainStart(const CDecodedAudio& audio, bool loop, double nominal, double continuation,
+                      double rate) {
+  std::array<float, kMatchPoints> target{};
+  double targetEnergy = 0;
+  for (int j = 0; j < kMatchPoints; ++j) {
+    target[static_cast<std::size_t>(j)] =
+        MonoFrame(audio, loop, continuation + static_cast<double>(j * kMatchStride) * rate);
+    targetEnergy += static_cast<double>(target[static_cast<std::size_t>(j)]) *
+                    target[static_cast<std::size_t>(j)];
+  }
+  if (targetEnergy <= 0) return nominal;
+  double best = nominal;
+  double bestScore = -2;
+  for (int offset = -kGrainSeek; offset <= kGrainSeek; offset += 2) {
+    const double start = nominal + offset;
+    if (!loop && start < 0) continue;
+    double product = 0;
+    double energy = 0;
+    for (int j = 0; j < kMatchPoints; ++j) {
+      const float value =
+          MonoFrame(audio, loop, start + static_cast<double>(j * kMatchStride) * rate);
+      product += static_cast<double>(value) * target[static_cast<std::size_t>(j)];
+      energy += static_cast<double>(value) * value;
+    }
+    if (energy <= 0) continue;
+    const double score = product / std::sqrt(energy * targetEnergy);
+    if (score > bestScore) {
+      bestScore = score;
+      best = start;
+    }
+  }
+  return best;
+}
+
+template <bool kCopy>
+bool MixStretchedVoice(const CDecodedAudio& audio, CVoice& voice, double rate, double tempo,
+                       float* mix, int frames) {
+  const std::int64_t length = audio.Frames();
+  const auto total = static_cast<double>(length);
+  const auto& window = GrainWindow();
+  int i = 0;
+  const auto ended = [&] {
+    if constexpr (kCopy) std::fill(mix + 2 * i, mix + 2 * frames, 0.0f);
+    return false;
+  };
+  if (length <= 0) return ended();
+  if (voice.grainAge < 0) {
+    // The previous grain reads just what the first one does, so the sound starts unchanged.
+    voice.grainStart = voice.position;
+    voice.previousGrainStart = voice.position - kGrainHop * rate;
+    voice.grainAge = 0;
+  }
+  for (; i < frames; ++i) {
+    if (voice.position >= total) {
+      if (!voice.loop) return ended();
+      voice.position = std::fmod(voice.position, total);
+    }
+    if (voice.grainAge >= kGrainHop) {
+      const double continuation = voice.grainStart + kGrainHop * rate;
+      voice.previousGrainStart = voice.grainStart;
+      voice.grainStart = BestGrainStart(audio, voice.loop, voice.position, continuation, rate);
+      voice.grainAge = 0;
+    }
+    const float rising = window[static_cast<std::size_t>(voice.grainAge)];
+    float currentLeft = 0;
+    float currentRight = 0;
+    float previousLeft = 0;
+    float previousRight = 0;
+    ReadFrame(audio, voice.loop, voice.grainStart + static_cast<double>(voice.grainAge) * rate,
+              currentLeft, currentRight);
+    ReadFrame(audio, voice.loop,
+              voice.previousGrainStart + static_cast<double>(voice.grainAge + kGrainHop) * rate,
+              previousLeft, previousRight);
+    const float left = previousLeft + (currentLeft - previousLeft) * rising;
+    const float right = previousRight + (currentRight - previousRight) * rising;
+    if constexpr (kCopy) {
+      mix[2 * i] = left;
+      mix[2 * i + 1] = right;
+    } else {
+      mix[2 * i] += left;
+      mix[2 * i + 1] += right;
+    }
+    voice.position += rate * tempo;
+    ++voice.grainAge;
+  }
+  return voice.loop || voice.position < total;
+}
+
 // Moves a voice on without hearing it; false when it ended.
 bool AdvanceVoice(const CDecodedAudio& audio, CVoice& voice, double rate, int frames) {
   const auto length = static_cast<double>(audio.Frames());
   if (length <= 0) return false;
   voice.position += rate * frames;
+  voice.grainAge = -1;
   if (voice.position < length) return true;
   if (!voice.loop) return false;
   voice.position = std::fmod(voice.position, length);
@@ -267,21 +412,26 @@ void CMixer::RenderChannel(CMixChannel& channel, float* out, int frames) {
   bool empty = true;
   if (channel.audio) {
     double rate = channel.audio->sampleRate / static_cast<double>(kMixSampleRate);
-    if (channel.audio->midi) rate *= tempo_;
     if (channel.spatial) rate *= spatial.rate;
+    const double tempo = channel.audio->midi ? tempo_ : 1.0;
     const CDecodedAudio& audio = *channel.audio;
     auto& voices = channel.voices;
-    voices.erase(std::remove_if(voices.begin(), voices.end(),
-                                [&](CVoice& voice) {
-                                  if (!heard && !effects)
-                                    return !AdvanceVoice(audio, voice, rate, frames);
-                                  const bool first = empty;
-                                  empty = false;
-                                  return first
-                                             ? !MixVoice<true>(audio, voice, rate, mixed, frames)
-                                             : !MixVoice<false>(audio, voice, rate, mixed, frames);
-                                }),
-                 voices.end());
+    voices.erase(
+        std::remove_if(
+            voices.begin(), voices.end(),
+            [&](CVoice& voice) {
+              if (!heard && !effects) return !AdvanceVoice(audio, voice, rate * tempo, frames);
+              const bool first = empty;
+              empty = false;
+              if (tempo != 1.0) {
+                return first ? !MixStretchedVoice<true>(audio, voice, rate, tempo, mixed, frames)
+                             : !MixStretchedVoice<false>(audio, voice, rate, tempo, mixed, frames);
+              }
+              voice.grainAge = -1;
+              return first ? !MixVoice<true>(audio, voice, rate, mixed, frames)
+                           : !MixVoice<false>(audio, voice, rate, mixed, frames);
+            }),
+        voices.end());
   } else {
     channel.voices.clear();
   }

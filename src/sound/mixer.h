@@ -22,6 +22,12 @@ inline constexpr int kMixSampleRate = 44100;
 struct CVoice {
   double position = 0;  // in frames of the audio
   bool loop = false;
+  // Music played at another tempo is read in overlapping grains at its own pitch: where the
+  // current and the previous grain began in the audio, and the output frames since the
+  // current one began (-1 until the first grain).
+  double grainStart = 0;
+  double previousGrainStart = 0;
+  int grainAge = -1;
 };
 
 struct CMixChannel {
@@ -75,7 +81,7 @@ class CMixer {
 
   void SetMasterMb(double millibels);
   double MasterMb() const { return masterMb_; }
-  // The playback speed of music, 0.01..100.
+  // The playback speed of music, 0.01..100; the notes keep their pitch.
   void SetTempo(double tempo);
   double Tempo() const { return tempo_; }
 

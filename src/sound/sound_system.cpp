@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <random>
 
+#include "platform/file_read.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "script/real_to_int.h"
@@ -41,9 +41,7 @@ std::string SafeExtension(const std::string& fileType) {
 }
 
 std::optional<Bytes> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadRegularFile(path);
 }
 
 }  // namespace
@@ -184,7 +182,9 @@ bool CSoundSystem::WriteMediaFile(CSound& sound, Sample& sample) {
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (file == nullptr) return false;
     const Bytes& bytes = *sound.data;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // Empty data makes an empty file (fwrite may not be given the null of an empty buffer).
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (std::fclose(file) != 0 || !written) {
       std::remove(path.c_str());
       return false;

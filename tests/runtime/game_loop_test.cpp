@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "runtime/special_keys.h"
+#include "script/runtime_errors.h"
 
 namespace vrun {
 namespace {
@@ -249,7 +251,24 @@ TEST_F(GameLoopTest, LoadRequestClearsInputAndLoadsBetweenSteps) {
   EXPECT_EQ(Count("load slot.sav"), 1);
 }
 
-TEST_F(GameLoopTest, AnErrorInAStepEndsOnlyThatPass) {
+// Collects what the loop shows while the object lives.
+class ShownErrors {
+ public:
+  ShownErrors()
+      : previous_(SetShowErrorHandler([this](std::string_view message, bool fatal) {
+          shown.push_back((fatal ? "fatal: " : "") + std::string(message));
+        })) {}
+  ~ShownErrors() { SetShowErrorHandler(std::move(previous_)); }
+  ShownErrors(const ShownErrors&) = delete;
+  ShownErrors& operator=(const ShownErrors&) = delete;
+  std::vector<std::string> shown;
+
+ private:
+  RuntimeErrorHandler previous_;
+};
+
+TEST_F(GameLoopTest, AnErrorInAStepEndsOnlyThatPassAndIsShown) {
+  ShownErrors errors;
   CGameLoop& loop = MakeLoop(3);
   loop.Hooks().beginStep = [&] {
     if (loop.StepCount() == 1) throw std::runtime_error("broken");
@@ -257,6 +276,40 @@ TEST_F(GameLoopTest, AnErrorInAStepEndsOnlyThatPass) {
   };
   EXPECT_EQ(loop.Start(), LoopExit::Ended);
   EXPECT_EQ(Count("begin"), 2);
+  EXPECT_EQ(errors.shown, std::vector<std::string>{"Unexpected error: broken"});
+}
+
+TEST_F(GameLoopTest, AStepThatFailsEveryTimeStillCountsItsFrames) {
+  ShownErrors errors;
+  CGameLoop& loop = MakeLoop(5);
+  loop.Hooks().normalStep = [&] {
+    // A guard: a loop that never counts the frames is stopped here, and fails below.
+    if (loop.StepCount() > 50) {
+      loop.State().pendingCode = kPendingEndGame;
+      return;
+    }
+    throw std::length_error("too long");
+  };
+  EXPECT_EQ(loop.Start(), LoopExit::Ended);
+  EXPECT_EQ(loop.StepCount(), 5);
+  EXPECT_EQ(errors.shown.size(), 5u);
+}
+
+TEST_F(GameLoopTest, AFailedAllocationIsAFatalErrorThatEndsTheGame) {
+  ShownErrors errors;
+  CGameLoop& loop = MakeLoop(1000);
+  int steps = 0;
+  loop.Hooks().normalStep = [&] {
+    if (++steps > 50) {  // a guard, as above
+      loop.State().pendingCode = kPendingEndGame;
+      return;
+    }
+    throw std::bad_alloc();
+  };
+  EXPECT_EQ(loop.Start(), LoopExit::FatalError);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(Count("game end"), 1);
+  EXPECT_EQ(errors.shown, std::vector<std::string>{"fatal: Out of memory."});
 }
 
 TEST_F(GameLoopTest, PauseLeavesTheLoopAndStartResumesWithoutGameInit) {

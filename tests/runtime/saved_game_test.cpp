@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -413,6 +415,21 @@ TEST_F(SavedGame, GameLoadIsCarriedOutByTheLoopAndAMissingFileDoesNothing) {
   hooks.loadGame((folder / "missing.sav").string());
   EXPECT_EQ(f.loop.score, 0);
   EXPECT_TRUE(f.errors.empty());
+}
+
+TEST_F(SavedGame, AFolderOrAFifoIsNoSavedGame) {
+  const Bytes before = Save();
+  fs::create_directory(folder / "folder.sav");
+  const std::string fifo = (folder / "fifo.sav").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {(folder / "folder.sav").string(), fifo, std::string(".")}) {
+    f.errors.clear();
+    // Refused at once: a FIFO without a writer never holds the reader.
+    EXPECT_FALSE(LoadGameFromFile(*f.runtime, path)) << path;
+    EXPECT_EQ(f.errors, std::vector<std::string>{"Failed to load game from file " + path});
+    EXPECT_TRUE(f.fatalErrors.empty());
+    EXPECT_EQ(Save(), before) << path;
+  }
 }
 
 TEST_F(SavedGame, GameSaveWritesAtOnceAndSecureModeRefusesFolders) {

@@ -155,6 +155,16 @@ TEST_F(SoundGame, MultimediaSoundsPlayOneAtATimeFromTheTemporaryFolder) {
   EXPECT_FALSE(fs::exists(replaced));
 }
 
+TEST_F(SoundGame, AMultimediaSoundWithEmptyDataGetsAnEmptyFile) {
+  AddSound("snd_media_empty", kSoundKindMultimedia, Bytes{}, ".wav");
+  f.Run("sound_play(snd_media_empty)");
+  const std::string file = rig->system.MediaFileOf(4);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(fs::file_size(file), 0u);
+  EXPECT_EQ(f.Real("return sound_isplaying(snd_media_empty)"), 0);  // nothing to play
+  EXPECT_TRUE(f.errors.empty());
+}
+
 TEST_F(SoundGame, VolumeTempoAndEffectsReachTheMixer) {
   f.Run("sound_global_volume(0)");
   EXPECT_EQ(rig->system.GlobalVolumeMb(), -10000);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/file_read.h"
 #include "platform/text_encoding.h"
 
 namespace vrun {
@@ -12,11 +13,15 @@ namespace vrun {
 namespace fs = std::filesystem;
 
 Bytes ReadFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || fs::is_directory(path)) throw ProjectError("cannot read " + path.string());
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ProjectError("cannot read " + path.string());
-  return bytes;
+  FileReadFailure failure = FileReadFailure::None;
+  std::optional<Bytes> bytes = ReadRegularFile(path.string(), kAnyFileSize, &failure);
+  if (!bytes) {
+    std::string message = "cannot read " + path.string();
+    if (failure == FileReadFailure::NotARegularFile)
+      message += std::string(": ") + FileReadFailureText(failure);
+    throw ProjectError(message);
+  }
+  return std::move(*bytes);
 }
 
 void WriteFileBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
