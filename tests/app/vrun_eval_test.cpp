@@ -61,5 +61,21 @@ TEST(VrunEval, CompileErrorsExitWithOne) {
   EXPECT_EQ(missing.exitStatus, 1);
 }
 
+// The code runs on the temporary instance games run their library initialization code on:
+// its built-in variables behave as an instance's do, and the game's own as in a game.
+TEST(VrunEval, CodeRunsOnAnInstanceWithBuiltInVariables) {
+  test::ProgramResult result =
+      Eval("builtins.txt",
+           "show_debug_message(string(id) + ' ' + string(object_index) + ' ' + string(x) + ','"
+           " + string(y))\r\n"
+           "visible = 0.5; show_debug_message(visible)\r\n"
+           "hspeed = 3; vspeed = -3; show_debug_message(direction)\r\n"
+           "score = 5; score += 1; show_debug_message(score)\r\n"
+           "with (all) show_debug_message('in a room list')\r\n");
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "0 0 0,0\n0\n45\n6\n");
+  EXPECT_EQ(result.standardError, "");
+}
+
 }  // namespace
 }  // namespace vrun
