@@ -61,6 +61,26 @@ TEST(VrunEval, CompileErrorsExitWithOne) {
   EXPECT_EQ(missing.exitStatus, 1);
 }
 
+// A long flat chain of operators nests its tree as deep as parentheses would: past the bound
+// it is the same compile error, below it the program runs.
+TEST(VrunEval, LongOperatorChainsAreBounded) {
+  std::string longChain = "y = 1;\r\nx = y";
+  for (int i = 1; i < 50000; ++i)
+    longChain += "+y";
+  test::ProgramResult tooLong = Eval("chain-long.txt", longChain + ";\r\nshow_debug_message(x)");
+  EXPECT_EQ(tooLong.exitStatus, 1);
+  EXPECT_EQ(tooLong.standardOutput, "");
+  EXPECT_NE(tooLong.standardError.find("Code is nested too deeply."), std::string::npos)
+      << tooLong.standardError;
+
+  std::string chain = "y = 1;\r\nx = y";
+  for (int i = 1; i < 400; ++i)
+    chain += "+y";
+  test::ProgramResult result = Eval("chain.txt", chain + ";\r\nshow_debug_message(x)");
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "400\n");
+}
+
 // The code runs on the temporary instance games run their library initialization code on:
 // its built-in variables behave as an instance's do, and the game's own as in a game.
 TEST(VrunEval, CodeRunsOnAnInstanceWithBuiltInVariables) {
