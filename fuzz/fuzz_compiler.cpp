@@ -2,7 +2,8 @@
 // game's built-in functions, variables and constants and then lowered. The first byte chooses
 // how: odd compiles a program, even an expression (as constant values and `execute_string`'s
 // siblings are); the rest is the text. Besides "no crash, no sanitizer report", a code that
-// fails to compile must name a position inside its text, and one that compiles must lower.
+// fails to compile must name a position inside its text, and one that compiles must lower
+// unless it folded to a constant.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CCode code(text, !program);
   CompileError error;
   if (!code.Compile(names, names, error)) {
-    if (error.position < 0 || static_cast<std::size_t>(error.position) > text.size()) {
+    // Positions count from 1 over the text and the three blanks the lexer scans after it, so
+    // the end of the code may lie just past the text.
+    if (error.position < 0 || static_cast<std::size_t>(error.position) > text.size() + 4) {
       fuzz::Fail("a compile error lies outside the text");
     }
     if (error.message.empty()) fuzz::Fail("a compile error without a message");
@@ -47,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (code.FormatError(error).empty()) fuzz::Fail("an empty formatted compile error");
     return 0;
   }
-  if (code.Lowered() == nullptr) fuzz::Fail("a compiled code that does not lower");
+  // An expression that folded to a constant has nothing to run, so no lowered form.
+  const bool runs = code.Kind() != CodeKind::ConstantExpression;
+  if ((code.Lowered() != nullptr) != runs) fuzz::Fail("a compiled code that does not lower");
   return 0;
 }
