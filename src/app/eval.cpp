@@ -7,12 +7,13 @@
 #include "app/script_setup.h"
 #include "platform/error_window.h"
 #include "platform/file_read.h"
+#include "platform/input_state.h"
 #include "platform/messages.h"
+#include "resources/game_data.h"
 #include "runner/settings.h"
+#include "runtime/game_runtime.h"
 #include "script/compiled_code.h"
 #include "script/error_reporting.h"
-#include "script/instance_access.h"
-#include "script/interpreter.h"
 
 namespace vrun {
 namespace {
@@ -52,10 +53,17 @@ int RunEval(const std::string& path) {
     errors.ShowError(code.FormatError(error), true);
     return 1;
   }
-  TemporaryInstanceAccess instances;
-  Interpreter interpreter(instances);
+  // An empty game: no resources, no room, so the code's instance is the temporary one that
+  // every game runs its library initialization code on.
+  GameData game;
+  CLoopState loop;
+  CInputState input;
+  CGameRuntime runtime(game, loop, input);
   RValue result;
-  interpreter.ExecuteCode(instances.Instance(), instances.Instance(), code, result);
+  if (!runtime.RunOnTemporaryInstance(code, result)) {
+    errors.ReportRuntimeError(runtime.Code().Pending().Format(), false);
+    runtime.Code().ClearPending();
+  }
   return errors.Aborting() ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "builtins/register_all.h"
 #include "platform/messages.h"
 #include "resources/script_record.h"
+#include "runtime/game_runtime.h"
 #include "runtime/instance_variables.h"
 #include "script/builtin_variables.h"
 #include "script/compiled_code.h"
@@ -35,7 +36,7 @@ bool SetUpScriptEngine() {
   return ok;
 }
 
-bool RunLibraryInitCode(const std::vector<std::string>& pieces) {
+bool RunLibraryInitCode(CGameRuntime& game, const std::vector<std::string>& pieces) {
   GameNameResolver names;
   for (const std::string& text : pieces) {
     if (text.empty()) continue;
@@ -46,11 +47,11 @@ bool RunLibraryInitCode(const std::vector<std::string>& pieces) {
           "COMPILATION ERROR in library initialization code\r" + code.FormatError(error), true);
       return false;
     }
-    TemporaryInstanceAccess instances;
-    Interpreter interpreter(instances);
-    ConnectScriptTable(interpreter);
     RValue result;
-    interpreter.ExecuteCode(instances.Instance(), instances.Instance(), code, result);
+    if (!game.RunOnTemporaryInstance(code, result)) {
+      ReportRuntimeError(game.Code().Pending().Format(), false);
+      game.Code().ClearPending();
+    }
   }
   return true;
 }

@@ -14,13 +14,15 @@
 
 namespace vrun {
 
+class CGameRuntime;
+
 // Registers the built-in variables, constants and functions; false (after showing why) when
 // a table refuses an entry, which is a fault of the program itself.
 bool SetUpScriptEngine();
 
-// Compiles and runs each non-empty piece of library initialization code on a temporary
-// instance. A piece that does not compile is a fatal error; false then.
-bool RunLibraryInitCode(const std::vector<std::string>& pieces);
+// Compiles and runs each non-empty piece of library initialization code on the game's
+// temporary instance. A piece that does not compile is a fatal error; false then.
+bool RunLibraryInitCode(CGameRuntime& game, const std::vector<std::string>& pieces);
 
 // Fills the game's script table from the stored script records. A damaged record shows
 // "Error: Error in resource data." and gives false.

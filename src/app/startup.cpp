@@ -174,7 +174,9 @@ int RunLoadedGame(Run& run, const RunOptions& options) {
   loop.Hooks().seedRandom = [&options](std::uint32_t clockSeed) {
     GameRandom().SetSeed(options.seed.value_or(clockSeed));
   };
-  loop.Hooks().runLibraryInitCode = [&run] { RunLibraryInitCode(run.game.libraryInitCode); };
+  loop.Hooks().runLibraryInitCode = [&run, &game] {
+    RunLibraryInitCode(game, run.game.libraryInitCode);
+  };
   loop.Hooks().initExtensions = [] { return GameExtensions().CallInitializationFunctions(); };
   loop.Hooks().finalizeExtensions = [] { return GameExtensions().CallFinalizationFunctions(); };
   LoopExit exit = run.errors->Aborting() ? LoopExit::FatalError : loop.Start();

@@ -29,6 +29,7 @@ CGameRuntime::CGameRuntime(GameData& game, CLoopState& loop, CInputState& input)
       interpreter_(access_),
       lastInstanceId_(game.lastInstanceId) {
   ConnectScriptTable(interpreter_);
+  interpreter_.SetUninitialisedVariablesAreZero(game.settings.uninitialisedAreZero);
   lastTileId = game.lastTileId;
   gRunningGame = this;
 }

@@ -104,6 +104,11 @@ class CGameRuntime {
   // Fills the loop's hooks with this game's stages and requests.
   void ConnectLoop(CLoopHooks& hooks);
 
+  // Runs code as library initialization code, room creation code and --eval run: on a
+  // temporary instance of object 0 (id 0, at 0,0, in no room list) as self and other, which is
+  // freed afterwards. False when the run failed; the error is then pending on Code().
+  bool RunOnTemporaryInstance(const CCode& code, RValue& result);
+
   // --- Events (event_dispatch.cpp) ---
   void BuildEventLists();
   const CEventObjectLists& EventLists() const { return eventLists_; }

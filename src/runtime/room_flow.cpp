@@ -103,6 +103,12 @@ void CGameRuntime::RunCreationCode(CInstance& instance, const std::string& roomN
   }
 }
 
+bool CGameRuntime::RunOnTemporaryInstance(const CCode& code, RValue& result) {
+  CInstance temporary(tables_, 0, 0, 0, 0);
+  const InstanceRef self = RoomInstanceAccess::RefOf(&temporary);
+  return interpreter_.RunCode(self, self, code, result);
+}
+
 void CGameRuntime::RunRoomCreationCode(const CRoom& room, const std::string& roomName) {
   std::string error;
   std::unique_ptr<CCode> code = compileProgram ? compileProgram(room.creationCode, error) : nullptr;
@@ -111,11 +117,8 @@ void CGameRuntime::RunRoomCreationCode(const CRoom& room, const std::string& roo
                        false);
     return;
   }
-  // The code runs for an instance of object 0 that belongs to no room.
-  CInstance temporary(tables_, 0, 0, 0, 0);
   RValue result;
-  if (!interpreter_.RunCode(RoomInstanceAccess::RefOf(&temporary),
-                            RoomInstanceAccess::RefOf(&temporary), *code, result)) {
+  if (!RunOnTemporaryInstance(*code, result)) {
     ReportRuntimeError("EXECUTION ERROR in creation code of room " + roomName + "\r" +
                            interpreter_.Pending().Format(),
                        false);

@@ -7,6 +7,7 @@
 #include "script/fast_operand.h"
 #include "script/globals.h"
 #include "script/operators.h"
+#include "script/variable_names.h"
 
 namespace vrun::fast {
 
@@ -41,6 +42,16 @@ bool ApplyRealInPlace(Operator op, double& stored, double right) {
     default:
       return false;
   }
+}
+
+// stored += value for two strings, growing the stored text where it lies. The run result is
+// let go of first, since it may still hold the text from the last time round.
+bool AppendInPlace(Operator op, RValue& stored, const RValue& value, RValue& result) {
+  if (op != Operator::Plus || !stored.IsString() || !value.IsString()) return false;
+  if (result.text.SharesWith(stored.text)) result = RValue();
+  stored.text.Append(value.text.View());
+  CopyValue(result, stored);
+  return true;
 }
 
 // current := current op value for a compound assignment; false after reporting an operator
@@ -117,6 +128,9 @@ StatementOutcome ExecAssignInstance(const Stmt& node, FastFrame& frame, RValue& 
         return StatementOutcome::Normal;
       }
     }
+    if (variable != nullptr && AppendInPlace(assignment.op, variable->value, *value, result)) {
+      return StatementOutcome::Normal;
+    }
   }
   return FinishAssignment(assignment, frame, site.selector, 0, *value, result);
 }
@@ -128,8 +142,16 @@ StatementOutcome FinishAssignment(const AssignStmt& assignment, FastFrame& frame
                                   RValue& result) {
   if (assignment.op != Operator::Assign) {
     ScratchValue current;
-    if (!ReadSite(frame, assignment.target, selector, flatIndex, *current) ||
-        !ApplyCompound(assignment, frame, *current, value)) {
+    if (!ReadSite(frame, assignment.target, selector, flatIndex, *current)) return Failed();
+    if (assignment.op == Operator::Plus && current->IsString() && value.IsString() &&
+        assignment.target.id >= kFirstNonBuiltinVariableId) {
+      // A string appended to a variable of the game's: the variable lets go of its text before
+      // the sum is made, so that the text, held once, grows where it lies. (Built-in variables
+      // may act on every write, so they take the plain way.)
+      if (result.text.SharesWith(current->text)) result = RValue();
+      if (!WriteSite(frame, assignment.target, selector, flatIndex, RValue())) return Failed();
+      current->text.Append(value.text.View());
+    } else if (!ApplyCompound(assignment, frame, *current, value)) {
       return Failed();
     }
     MoveValue(value, *current);
@@ -183,6 +205,9 @@ StatementOutcome ExecCompoundLocal(const Stmt& node, FastFrame& frame, RValue& r
       CopyValue(result, stored);
       return StatementOutcome::Normal;
     }
+  }
+  if (local.exists && AppendInPlace(assignment.op, stored, *value, result)) {
+    return StatementOutcome::Normal;
   }
   ScratchValue current;
   if (local.exists) {

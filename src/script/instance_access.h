@@ -1,7 +1,8 @@
 // How running code reaches instances: the selectors that name instances (self, other, all, an
 // object, an instance id), the variables stored on an instance and the lists `with` walks. The
 // runtime implements it over its instance lists; TemporaryInstanceAccess serves code that runs
-// without a room (one instance of its own, as `--eval` needs).
+// before there is a running game (constant values, the script engine's own tests), on one
+// instance of its own.
 #pragma once
 
 #include <cstddef>
@@ -72,9 +73,9 @@ class InstanceAccess {
   }
 };
 
-// One temporary instance (id 0, object 0) with its own variable list, for code run without a
-// room. It has no runtime instance, so the built-in variables that belong to an instance are
-// kept in its own list like any other variable; global built-in variables go to the table.
+// One instance (id 0, object 0) with its own variable list, for code run with no running game
+// (which has a temporary instance of its own). With no runtime instance, the built-in variables
+// of an instance are kept in its list like any other; global built-in variables go to the table.
 class TemporaryInstanceAccess final : public InstanceAccess {
  public:
   static constexpr std::int32_t kObjectIndex = 0;

@@ -63,9 +63,14 @@ bool Parser::BinaryLevel(int level, NodeIndex& out) {
     return level == kTightestBinaryLevel ? UnaryTerm(node) : BinaryLevel(level + 1, node);
   };
   if (!operand(out)) return false;
+  // A chain builds a tree whose left side grows one node deeper per operator, and the passes
+  // over the tree recurse along it: each operator counts as a level, as a parenthesis does.
+  ChainDepth chain(depth_);
   while (BinaryLevelOf(CurrentCode()) == level) {
     const TokenCode op = CurrentCode();
     const std::int32_t position = CurrentPosition();
+    ++depth_;
+    if (!DepthOk()) return false;
     Advance();
     NodeIndex right = 0;
     if (!operand(right)) return false;
@@ -91,7 +96,11 @@ bool Parser::UnaryTerm(NodeIndex& out) {
 
 bool Parser::PostfixTerm(NodeIndex& out) {
   if (!Primary(out)) return false;
+  // `a.b.c` nests each reference in the selector of the next, one level per `.`.
+  ChainDepth chain(depth_);
   while (CurrentCode() == TokenCode::Dot) {
+    ++depth_;
+    if (!DepthOk()) return false;
     Advance();
     if (!VariableReference(out, out)) return false;
   }

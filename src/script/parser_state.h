@@ -77,4 +77,18 @@ class DepthGuard {
   int& depth_;
 };
 
+// Gives back, on every return path, the levels a chain of operators or `.` references added
+// one at a time.
+class ChainDepth {
+ public:
+  explicit ChainDepth(int& depth) : depth_(depth), start_(depth) {}
+  ~ChainDepth() { depth_ = start_; }
+  ChainDepth(const ChainDepth&) = delete;
+  ChainDepth& operator=(const ChainDepth&) = delete;
+
+ private:
+  int& depth_;
+  int start_;
+};
+
 }  // namespace vrun

@@ -37,6 +37,14 @@ class RString {
   }
   ~RString() { Release(); }
 
+  // Appends `tail` (which may be this string's own text). Strings stay immutable to every other
+  // holder: the text grows in place only when this string is its sole holder and has room
+  // left, else it moves to a new block with room to spare, so that appending again and again
+  // to one variable costs amortised constant time per character.
+  void Append(std::string_view tail);
+  // Whether both hold the very same text block (not merely equal texts).
+  bool SharesWith(const RString& other) const { return rep_ != nullptr && rep_ == other.rep_; }
+
   std::string_view View() const {
     return rep_ ? std::string_view(rep_->characters, rep_->size) : std::string_view();
   }
@@ -53,8 +61,11 @@ class RString {
   struct Rep {
     std::uint32_t references;
     std::size_t size;
-    char characters[1];  // size characters and a terminating zero follow
+    std::size_t capacity;  // characters the block has room for, the terminating zero apart
+    char characters[1];    // size characters and a terminating zero follow
   };
+  static Rep* Allocate(std::size_t capacity);
+  static std::size_t BlockBytes(std::size_t capacity);
   void Release() noexcept {
     if (rep_ && --rep_->references == 0) Free(rep_);
     rep_ = nullptr;

@@ -61,5 +61,41 @@ TEST(VrunEval, CompileErrorsExitWithOne) {
   EXPECT_EQ(missing.exitStatus, 1);
 }
 
+// A long flat chain of operators nests its tree as deep as parentheses would: past the bound
+// it is the same compile error, below it the program runs.
+TEST(VrunEval, LongOperatorChainsAreBounded) {
+  std::string longChain = "y = 1;\r\nx = y";
+  for (int i = 1; i < 50000; ++i)
+    longChain += "+y";
+  test::ProgramResult tooLong = Eval("chain-long.txt", longChain + ";\r\nshow_debug_message(x)");
+  EXPECT_EQ(tooLong.exitStatus, 1);
+  EXPECT_EQ(tooLong.standardOutput, "");
+  EXPECT_NE(tooLong.standardError.find("Code is nested too deeply."), std::string::npos)
+      << tooLong.standardError;
+
+  std::string chain = "y = 1;\r\nx = y";
+  for (int i = 1; i < 400; ++i)
+    chain += "+y";
+  test::ProgramResult result = Eval("chain.txt", chain + ";\r\nshow_debug_message(x)");
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "400\n");
+}
+
+// The code runs on the temporary instance games run their library initialization code on:
+// its built-in variables behave as an instance's do, and the game's own as in a game.
+TEST(VrunEval, CodeRunsOnAnInstanceWithBuiltInVariables) {
+  test::ProgramResult result =
+      Eval("builtins.txt",
+           "show_debug_message(string(id) + ' ' + string(object_index) + ' ' + string(x) + ','"
+           " + string(y))\r\n"
+           "visible = 0.5; show_debug_message(visible)\r\n"
+           "hspeed = 3; vspeed = -3; show_debug_message(direction)\r\n"
+           "score = 5; score += 1; show_debug_message(score)\r\n"
+           "with (all) show_debug_message('in a room list')\r\n");
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "0 0 0,0\n0\n45\n6\n");
+  EXPECT_EQ(result.standardError, "");
+}
+
 }  // namespace
 }  // namespace vrun

@@ -173,6 +173,24 @@ TEST(Parser, DeepNestingEndsInAnErrorNotACrash) {
           text += "if a ";
         return text + "x = 1";
       }(),
+      [] {
+        std::string text = "x = y";
+        for (int i = 0; i < 50000; ++i)
+          text += "+y";
+        return text;
+      }(),
+      [] {
+        std::string text = "x = 1";
+        for (int i = 0; i < 50000; ++i)
+          text += i % 2 == 0 ? " * y" : " and z";
+        return text;
+      }(),
+      [] {
+        std::string text = "x = a";
+        for (int i = 0; i < 50000; ++i)
+          text += ".b";
+        return text;
+      }(),
   };
   for (const std::string& text : deep) {
     const CompileOutcome outcome = CompileText(text);
@@ -186,6 +204,10 @@ TEST(Parser, DeepNestingEndsInAnErrorNotACrash) {
   EXPECT_TRUE(nested.ok) << nested.error.message;
   EXPECT_EQ(nested.tree, "(block (= -6.x -6.a))");
   EXPECT_TRUE(CompileText(std::string(400, '{') + std::string(400, '}')).ok);
+  std::string chain = "x = y";
+  for (int i = 0; i < 400; ++i)
+    chain += "+y";
+  EXPECT_TRUE(CompileText(chain).ok);
 }
 
 TEST(Parser, RecompilingIsRefused) {
