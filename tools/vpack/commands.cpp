@@ -43,15 +43,16 @@ bool LoadOrReport(const fs::path& gameFile, GameData& game, std::ostream& err) {
   return false;
 }
 
-// Placed instance ids at or above the game's last instance id: vrun numbers new instances
-// above every placed id, but the project likely holds a mistake (a hand edit, another tool).
+// Placed instance ids above the game's last instance id (the last id handed out; a placed id
+// equal to it is what the editor writes): vrun numbers new instances above every placed id, but
+// the project likely holds a mistake (a hand edit, another tool).
 void WarnAboutPlacedIds(const GameData& game, std::ostream& err) {
   for (const auto& slot : game.rooms.slots) {
     if (!slot || slot->resource.instances.empty()) continue;
     const std::int32_t highest = HighestPlacedInstanceId(slot->resource, INT32_MIN);
-    if (highest < game.lastInstanceId) continue;
+    if (highest <= game.lastInstanceId) continue;
     err << kTool << "warning: room \"" << ToUtf8(slot->name) << "\" places an instance with id "
-        << highest << ", which is not below the game's last instance id " << game.lastInstanceId
+        << highest << ", above the game's last instance id " << game.lastInstanceId
         << " (lastInstanceId in game.json); new instances will get ids above every placed one\n";
   }
 }
