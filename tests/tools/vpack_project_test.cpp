@@ -2,6 +2,7 @@
 // messages for folders that cannot be read.
 #include <gtest/gtest.h>
 
+#include "resources/image_fixtures.h"
 #include "tools/vpack_test_support.h"
 #include "vpack/file_names.h"
 #include "vpack/project.h"
@@ -41,6 +42,12 @@ TEST(VpackProject, EverySectionSurvivesUnpackAndBuild) {
 TEST(VpackProject, EightBitNamesSurviveInEveryKind) {
   ScratchFolder scratch;
   GameData game = FullGame();
+  // The full game has no pictures; a sprite and a background with an image each.
+  CSprite sprite;
+  sprite.frames = {ImageFromRows({"#.", ".#"})};
+  sprite.RebuildMasks(false, MaskSettings{});
+  game.sprites.slots.push_back(SpriteTable::Slot{"spr", sprite});
+  game.backgrounds.slots.push_back(BackgroundTable::Slot{"bg", CBackground(ImageFromRows({"#."}))});
   const std::string suffix = "_caf\xE9\xE2\xFC";
   auto rename = [&](auto& table) {
     bool renamed = false;
