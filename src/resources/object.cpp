@@ -1,6 +1,8 @@
 // Objects: their events, their record, and the lookups through the parent chain.
 #include "resources/object.h"
 
+#include <algorithm>
+
 namespace vrun {
 
 namespace {
@@ -105,8 +107,9 @@ void WriteObjectRecord(CStream& stream, const CObject& object) {
   stream.WriteInteger(object.parent);
   stream.WriteInteger(object.mask);
   // Events added after reading may lie past the stored last type; the lists must reach them.
+  // A stored last type far below -1 is written as it stands, without counting up through it.
   std::int32_t last = object.lastEventType > kLastEventType ? kLastEventType : object.lastEventType;
-  for (std::int32_t type = last + 1; type <= kLastEventType; ++type) {
+  for (std::int32_t type = std::max(last, -1) + 1; type <= kLastEventType; ++type) {
     if (!object.EventsOfType(type).empty()) last = type;
   }
   stream.WriteInteger(last);

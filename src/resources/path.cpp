@@ -94,7 +94,9 @@ void CPath::ComputeSmooth() {
     const RPathPoint& a = points_[k];
     const RPathPoint& b = points_[(k + 1) % n];
     const RPathPoint& c = points_[(k + 2) % n];
-    Subdivide(Mix(a, b), b, Mix(b, c), precision_);
+    // A stored precision may be anything; deeper than the setters allow would ask for up to
+    // 2^precision points per segment.
+    Subdivide(Mix(a, b), b, Mix(b, c), std::clamp(precision_, 0, kPathMaxPrecision));
   }
   if (closed_) {
     if (!computed_.empty()) {

@@ -38,6 +38,9 @@ class CPath {
  public:
   CPath() = default;
 
+  // Kind and precision as set or stored. A stored record may hold any values: a kind other
+  // than smooth is computed as straight, and curves are subdivided to a depth of the precision
+  // clamped to 0..8, so that no stored value can make the computation run away.
   std::int32_t Kind() const { return kind_; }
   bool Closed() const { return closed_; }
   std::int32_t Precision() const { return precision_; }
@@ -102,9 +105,8 @@ class CPath {
   double length_ = 0;
 };
 
-// False for a wrong version, a kind other than straight or smooth or a precision outside 0..8;
-// short data, or a point count beyond it, throws StreamError. The path is replaced only on
-// success.
+// False for a wrong version; the kind and precision are taken as they stand. Short data, or a
+// point count beyond it, throws StreamError. The path is replaced only on success.
 bool ReadPathRecord(CStream& stream, CPath& path);
 void WritePathRecord(CStream& stream, const CPath& path);
 

@@ -14,10 +14,6 @@ bool ReadPathRecord(CStream& stream, CPath& path) {
   const std::int32_t kind = stream.ReadInteger();
   const bool closed = stream.ReadBoolean();
   const std::int32_t precision = stream.ReadInteger();
-  // The editor never writes other values; a wild precision would ask for 2^precision points
-  // per segment, so such a record is damaged data.
-  if (kind != kPathKindStraight && kind != kPathKindSmooth) return false;
-  if (precision < 0 || precision > kPathMaxPrecision) return false;
   std::vector<RPathPoint> points(ReadItemCount(stream, kStoredPointBytes));
   for (RPathPoint& point : points) {
     point.x = stream.ReadReal();

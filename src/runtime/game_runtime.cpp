@@ -1,6 +1,7 @@
 // The running game's construction, the one running game, and its connection to the loop.
 #include "runtime/game_runtime.h"
 
+#include "resources/placed_instance_ids.h"
 #include "runtime/collision_step.h"
 #include "runtime/instance_steps.h"
 #include "runtime/instance_variables.h"
@@ -27,7 +28,7 @@ CGameRuntime::CGameRuntime(GameData& game, CLoopState& loop, CInputState& input)
       input_(input),
       tables_{&game.objects, &game.sprites},
       interpreter_(access_),
-      lastInstanceId_(game.lastInstanceId) {
+      lastInstanceId_(LastInstanceIdAbovePlaced(game.rooms, game.lastInstanceId)) {
   ConnectScriptTable(interpreter_);
   interpreter_.SetUninitialisedVariablesAreZero(game.settings.uninitialisedAreZero);
   lastTileId = game.lastTileId;

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
 #include "platform/file_read.h"
 #include "platform/paths.h"
+#include "resources/placed_instance_ids.h"
 #include "runner/stream.h"
 #include "runtime/game_runtime.h"
 #include "runtime/saved_game.h"
@@ -28,6 +30,25 @@ void CGameRuntime::ReplaceRunRooms(std::vector<std::unique_ptr<CRunRoom>> rooms,
   UseRoom(present ? runRooms_[static_cast<std::size_t>(current)].get() : nullptr);
 }
 
+namespace {
+
+// The highest id of the instances, active or not, of the rooms; `floor` when none is higher.
+std::int32_t HighestLiveInstanceId(const std::vector<std::unique_ptr<CRunRoom>>& rooms,
+                                   std::int32_t floor) {
+  std::int32_t highest = floor;
+  for (const auto& room : rooms) {
+    if (!room) continue;
+    const CInstanceLists& lists = *room->instances;
+    for (std::size_t i = 0; i < lists.Count(); ++i)
+      highest = std::max(highest, lists.At(i)->id());
+    for (std::size_t i = 0; i < lists.InactiveCount(); ++i)
+      highest = std::max(highest, lists.InactiveAt(i)->id());
+  }
+  return highest;
+}
+
+}  // namespace
+
 void ApplySavedGame(CGameRuntime& game, CStagedGame&& staged) {
   CLoopState& loop = game.Loop();
   loop.transitionKind = staged.transitionKind;
@@ -40,7 +61,10 @@ void ApplySavedGame(CGameRuntime& game, CStagedGame&& staged) {
   // Assigned in place: running code keeps references to the store and its list.
   GlobalStore() = std::move(staged.globals);
   game.ReplaceRunRooms(std::move(staged.rooms), staged.currentRoomIndex);
-  game.LastInstanceId() = staged.lastInstanceId;
+  // A file from elsewhere may hold ids at or above its counter; new ids go above them all,
+  // and above those the rooms not yet entered will place.
+  game.LastInstanceId() = HighestLiveInstanceId(
+      game.RunRooms(), LastInstanceIdAbovePlaced(game.Game().rooms, staged.lastInstanceId));
   game.lastTileId = staged.lastTileId;
   if (game.onRoomSized) game.onRoomSized();
 }

@@ -7,6 +7,8 @@
 //   input.txt            optional; passed as --input
 //   expected.txt         standard output
 //   expected-errors.txt  optional; standard error (without it, nothing may be printed there)
+//   expected-pack-errors.txt  optional; vpack's standard error when it packs the project
+//                        (its warnings; without it, vpack may print nothing there)
 //   exit-status.txt      optional; the exit status (0 without it)
 //   NAME.png             for each --screenshot N:NAME.png in options.txt, the picture expected,
 //                        compared pixel by pixel (headless drawing is exact on llvmpipe)
@@ -154,7 +156,13 @@ TEST_P(WholeGame, PrintsWhatIsExpected) {
   const std::string exitText = FirstLine(folder / "exit-status.txt");
   const int expectedExit = exitText.empty() ? 0 : std::atoi(exitText.c_str());
   const bool hasErrors = fs::exists(folder / "expected-errors.txt");
+  const bool hasPackErrors = fs::exists(folder / "expected-pack-errors.txt");
   if (update) {
+    if (pack.standardError.empty()) {
+      fs::remove(folder / "expected-pack-errors.txt");
+    } else {
+      WriteText(folder / "expected-pack-errors.txt", pack.standardError);
+    }
     WriteText(folder / "expected.txt", run.standardOutput);
     if (run.standardError.empty()) {
       fs::remove(folder / "expected-errors.txt");
@@ -171,6 +179,7 @@ TEST_P(WholeGame, PrintsWhatIsExpected) {
   EXPECT_EQ(run.standardOutput, ReadText(folder / "expected.txt"));
   EXPECT_EQ(run.standardError, hasErrors ? ReadText(folder / "expected-errors.txt") : "");
   EXPECT_EQ(run.exitStatus, expectedExit);
+  EXPECT_EQ(pack.standardError, hasPackErrors ? ReadText(folder / "expected-pack-errors.txt") : "");
 }
 
 // The same game with the same seed and input prints the same trace in every run.

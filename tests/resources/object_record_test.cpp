@@ -2,6 +2,7 @@
 // that reject a record, and damaged counts that must fail before anything is sized by them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "resources/object.h"
@@ -185,6 +186,24 @@ TEST(ObjectRecord, AHugeEventNumberCostsNoMoreThanOneEvent) {
   ASSERT_TRUE(ReadObjectRecord(stream, object));
   EXPECT_EQ(object.EventsOfType(kEventCreate).size(), 1u);
   EXPECT_NE(object.OwnEvent(kEventCreate, 0x7FFFFFFF), nullptr);
+}
+
+// The writer looks past the stored last type for events added later; from a stored type far
+// below -1 it used to count up through two billion types.
+TEST(ObjectRecord, ALastEventTypeFarBelowZeroWritesBackAsStored) {
+  RawObject raw;
+  raw.lastType = INT32_MIN;
+  const Bytes bytes = raw.Build();
+  CStream stream(bytes);
+  CObject object;
+  ASSERT_TRUE(ReadObjectRecord(stream, object));
+  EXPECT_EQ(Written(object, WriteObjectRecord), bytes);
+  object.EventSlot(kEventStep, 0)->AddCodeAction("x = 1");
+  CStream again(Written(object, WriteObjectRecord));
+  CObject read;
+  ASSERT_TRUE(ReadObjectRecord(again, read));
+  EXPECT_EQ(read.lastEventType, kEventStep);
+  EXPECT_NE(read.OwnEvent(kEventStep, 0), nullptr);
 }
 
 TEST(ObjectRecord, RejectedRecordLeavesTheTargetAsItWas) {

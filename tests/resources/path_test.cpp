@@ -220,10 +220,10 @@ TEST(Path, RecordRoundTripAndChecks) {
   Case cases[] = {
       {"valid", record(530, 0, 4, 2), true},
       {"version", record(800, 0, 4, 2), false},
-      {"kind", record(530, 2, 4, 2), false},
-      {"negative kind", record(530, -1, 4, 2), false},
-      {"precision", record(530, 1, 9, 2), false},
-      {"negative precision", record(530, 1, -1, 2), false},
+      {"kind", record(530, 2, 4, 2), true},
+      {"negative kind", record(530, -1, 4, 2), true},
+      {"precision", record(530, 1, 9, 2), true},
+      {"negative precision", record(530, 1, -1, 2), true},
       {"negative count", record(530, 1, 4, -5), true},
   };
   for (Case& c : cases) {
@@ -236,6 +236,51 @@ TEST(Path, RecordRoundTripAndChecks) {
   CStream huge = record(530, 0, 4, 0x7FFFFFFF);
   CPath target;
   EXPECT_THROW(ReadPathRecord(huge, target), StreamError);
+}
+
+// Stored kinds and precisions are kept as they stand; computing with them stays bounded: a kind
+// other than smooth is straight, the subdivision depth is the precision clamped to 0..8.
+TEST(Path, StoredKindAndPrecisionAsTheyStand) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<RPathPoint> wild = {
+      {0, 0, 100}, {1e300, 0, 100}, {1e300, 1e300, 100}, {-kInf, 5, 100}, {0, 1e-300, 100}};
+  struct Case {
+    std::int32_t kind;
+    std::int32_t precision;
+    std::int32_t computesAsKind;
+    std::int32_t computesAsPrecision;
+  };
+  const Case cases[] = {
+      {2, 4, 0, 4},    {-1, 4, 0, 4}, {kMin, 3, 0, 3}, {1, 9, 1, 8},
+      {1, kMax, 1, 8}, {1, -1, 1, 0}, {1, kMin, 1, 0}, {kMax, kMax, 0, 8},
+  };
+  for (const auto& points : {kCorner, wild}) {
+    for (const bool closed : {false, true}) {
+      for (const Case& c : cases) {
+        const std::string what = "kind " + std::to_string(c.kind) + " precision " +
+                                 std::to_string(c.precision) + (closed ? " closed" : " open");
+        CStream stream;
+        WritePathRecord(stream, MakePath(c.kind, closed, c.precision, points));
+        stream.Seek(0);
+        CPath read;
+        ASSERT_TRUE(ReadPathRecord(stream, read)) << what;
+        EXPECT_EQ(read.Kind(), c.kind) << what;
+        EXPECT_EQ(read.Precision(), c.precision) << what;
+        const CPath same = MakePath(c.computesAsKind, closed, c.computesAsPrecision, points);
+        ASSERT_EQ(read.Computed().size(), same.Computed().size()) << what;
+        EXPECT_LE(read.Computed().size(), points.size() * 255 + 2) << what;
+        for (const double t : {-1.0, 0.0, 0.3, 0.5, 0.99, 1.0, 2.0}) {
+          const RPathPoint got = read.PositionAt(t);
+          const RPathPoint want = same.PositionAt(t);
+          // NaN where the points reach infinity; then on both sides alike.
+          EXPECT_TRUE(got.x == want.x || (std::isnan(got.x) && std::isnan(want.x))) << what;
+          EXPECT_TRUE(got.y == want.y || (std::isnan(got.y) && std::isnan(want.y))) << what;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ struct FileFields {
   std::int32_t localsCount = 2;
   std::int32_t variableId = -1;  // of the first local; -1: the real id of "hp"
   std::int32_t tileCount = 0;
+  std::int32_t lastInstanceId = 100002;
 };
 
 // The known state: game 777, one room "Main" holding instance 100001 of obj_a (16 x 16 sprite)
@@ -237,7 +238,7 @@ class SavedGame : public ::testing::Test {
     out.Int(440);
     out.Int(0);
     out.Int(fields.tileCount);
-    out.Int(100002);    // last instance id
+    out.Int(fields.lastInstanceId);
     out.Int(10000000);  // last tile id
     return out.bytes;
   }
@@ -315,6 +316,18 @@ TEST_F(SavedGame, LoadingBringsTheSavedStateBack) {
   EXPECT_EQ(keptRoom->instances->Count(), 1U);
   // Everything the file holds is back: saving again gives the same file.
   EXPECT_EQ(Save(), saved);
+  EXPECT_TRUE(f.errors.empty());
+}
+
+// A file whose counter lies below ids it holds (written elsewhere): new ids go above them.
+TEST_F(SavedGame, NewIdsAfterLoadingGoAboveEveryIdInTheFile) {
+  FileFields fields;
+  fields.lastInstanceId = 100000;
+  const std::string path = WriteFile("low-counter.sav", Expected(fields));
+  ASSERT_TRUE(LoadGameFromFile(*f.runtime, path)) << (f.errors.empty() ? "" : f.errors.back());
+  CInstance* made = f.runtime->CreateInstance(objA, 0, 0);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->id(), 100003);
   EXPECT_TRUE(f.errors.empty());
 }
 

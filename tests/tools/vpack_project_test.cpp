@@ -2,6 +2,7 @@
 // messages for folders that cannot be read.
 #include <gtest/gtest.h>
 
+#include "resources/image_fixtures.h"
 #include "tools/vpack_test_support.h"
 #include "vpack/file_names.h"
 #include "vpack/project.h"
@@ -33,6 +34,58 @@ TEST(VpackProject, EverySectionSurvivesUnpackAndBuild) {
   }
   std::sort(top.begin(), top.end());
   EXPECT_EQ(top, (std::vector<std::string>{"first", "second"}));
+}
+
+// Names in 8-bit characters in every kind, including the files named after them (an object's
+// code, a time line's code, a trigger's condition, a room's folder, an included file's data, a
+// package's folder) come back from the folder as they went in.
+TEST(VpackProject, EightBitNamesSurviveInEveryKind) {
+  ScratchFolder scratch;
+  GameData game = FullGame();
+  // The full game has no pictures; a sprite and a background with an image each.
+  CSprite sprite;
+  sprite.frames = {ImageFromRows({"#.", ".#"})};
+  sprite.RebuildMasks(false, MaskSettings{});
+  game.sprites.slots.push_back(SpriteTable::Slot{"spr", sprite});
+  game.backgrounds.slots.push_back(BackgroundTable::Slot{"bg", CBackground(ImageFromRows({"#."}))});
+  const std::string suffix = "_caf\xE9\xE2\xFC";
+  auto rename = [&](auto& table) {
+    bool renamed = false;
+    for (auto& slot : table.slots) {
+      if (!slot) continue;
+      slot->name += suffix;
+      renamed = true;
+    }
+    return renamed;
+  };
+  EXPECT_TRUE(rename(game.sounds));
+  EXPECT_TRUE(rename(game.sprites));
+  EXPECT_TRUE(rename(game.backgrounds));
+  EXPECT_TRUE(rename(game.paths));
+  EXPECT_TRUE(rename(game.scripts));
+  EXPECT_TRUE(rename(game.fonts));
+  EXPECT_TRUE(rename(game.timeLines));
+  EXPECT_TRUE(rename(game.objects));
+  EXPECT_TRUE(rename(game.rooms));
+  ASSERT_FALSE(game.triggers.slots.empty());
+  for (auto& slot : game.triggers.slots) {
+    if (slot) slot->resource.name += suffix;
+  }
+  for (CExtensionPackage& package : game.extensions) {
+    package.name += suffix;
+    for (CExtensionFile& file : package.files)
+      file.fileName += suffix;
+  }
+  for (CDataFile& file : game.includedFiles)
+    file.fileName += suffix;
+  game = AsLoaded(game);
+
+  WriteProject(game, scratch / "p");
+  EXPECT_TRUE(fs::exists(scratch / "p" / "objects" / "index.json"));
+  GameData readBack = ReadProject(scratch / "p");
+  EXPECT_EQ(readBack.objects, game.objects);
+  EXPECT_EQ(readBack.timeLines, game.timeLines);
+  EXPECT_EQ(readBack, game);
 }
 
 TEST(VpackProject, FolderIsReadableForPeople) {

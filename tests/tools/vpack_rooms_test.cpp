@@ -70,9 +70,8 @@ TEST(VpackRooms, DamagedFilesSayWhere) {
     std::string message;
   };
   const Case cases[] = {
-      {"paths/p.json", R"({"precision": 9})",
-       "paths/p.json: precision: expected a whole number from 0 to 8"},
-      {"paths/p.json", R"({"kind": 2})", "paths/p.json: kind: expected \"straight\" or \"smooth\""},
+      {"paths/p.json", R"({"precision": 9.5})", "paths/p.json: precision: expected a whole number"},
+      {"paths/p.json", R"({"kind": "curved"})", "paths/p.json: kind: unknown value \"curved\""},
       {"paths/p.json", R"({"points": [[1]]})", "paths/p.json: points[0]: expected [x, y]"},
       {"paths/p.json", R"({"points": [["a", 1]]})", "paths/p.json: points[0]: expected a number"},
       {"rooms/r/room.json", R"({"views": [{}, {}, {}, {}, {}, {}, {}, {}, {}]})",

@@ -1,9 +1,11 @@
 // build, unpack and info.
 #include "vpack/commands.h"
 
+#include <climits>
 #include <random>
 
 #include "resources/game_file.h"
+#include "resources/placed_instance_ids.h"
 #include "vpack/project.h"
 
 namespace vrun {
@@ -41,6 +43,20 @@ bool LoadOrReport(const fs::path& gameFile, GameData& game, std::ostream& err) {
   return false;
 }
 
+// Placed instance ids above the game's last instance id (the last id handed out; a placed id
+// equal to it is what the editor writes): vrun numbers new instances above every placed id, but
+// the project likely holds a mistake (a hand edit, another tool).
+void WarnAboutPlacedIds(const GameData& game, std::ostream& err) {
+  for (const auto& slot : game.rooms.slots) {
+    if (!slot || slot->resource.instances.empty()) continue;
+    const std::int32_t highest = HighestPlacedInstanceId(slot->resource, INT32_MIN);
+    if (highest <= game.lastInstanceId) continue;
+    err << kTool << "warning: room \"" << ToUtf8(slot->name) << "\" places an instance with id "
+        << highest << ", above the game's last instance id " << game.lastInstanceId
+        << " (lastInstanceId in game.json); new instances will get ids above every placed one\n";
+  }
+}
+
 }  // namespace
 
 fs::path DefaultOutputPath(const fs::path& projectFolder) {
@@ -64,6 +80,7 @@ int RunBuild(const BuildOptions& options, std::ostream& out, std::ostream& err) 
         << "; give the plain runner\n";
     return 1;
   }
+  WarnAboutPlacedIds(game, err);
   fs::path output = options.output ? *options.output : DefaultOutputPath(options.projectFolder);
   std::mt19937 rng = FreshGenerator();
   if (!SaveGameFile(output.string(), game, rng, runner)) {

@@ -91,6 +91,20 @@ bool IsPlainFileName(std::string_view name) {
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+std::string FileNameMember(const Json* member, const std::string& where, std::string_view place) {
+  std::string name =
+      member != nullptr && member->is_string() ? member->get<std::string>() : std::string();
+  if (!IsPlainFileName(name)) {
+    throw ProjectError(where + ": expected the name of " + std::string(place) + ", without a path");
+  }
+  return name;
+}
+
+std::string PlainFileMember(const Json& member, const std::string& where,
+                            const std::string& folder) {
+  return FileNameMember(&member, where, "a file in " + folder + "/ itself");
+}
+
 std::vector<NumberedFile> NumberedFiles(const fs::path& folder, std::string_view suffix,
                                         const std::string& where,
                                         const std::vector<std::string>& skip) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vpack/project_io.h"
+
 namespace vrun {
 
 // The 8-bit name as a UTF-8 file name: characters unsafe in file names (on any common system)
@@ -23,6 +25,16 @@ std::string IndexedFileName(std::size_t index, std::string_view name, std::strin
 
 // True when the name is one plain entry of a folder: not empty, not "." or "..", no separator.
 bool IsPlainFileName(std::string_view name);
+
+// The file or folder that a JSON member names. Such names are the folder's own (UTF-8, as
+// SafeFileName wrote them) and are taken byte for byte, never converted to the game's 8-bit
+// text; they must be plain entries. `place` completes the complaint "expected the name of ..."
+// (such as "a file in sounds/ itself"); a missing member (null) is complained about alike.
+std::string FileNameMember(const Json* member, const std::string& where, std::string_view place);
+
+// The name of a file in `folder` itself.
+std::string PlainFileMember(const Json& member, const std::string& where,
+                            const std::string& folder);
 
 // Files named "<number><suffix>" or "<number>-<label><suffix>", in the order of their numbers.
 // Hidden entries and the sub-folders named in `skip` are passed over; anything else, or a

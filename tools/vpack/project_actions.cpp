@@ -36,11 +36,9 @@ std::string TextOrFile(const Json& value, const fs::path& folder, const std::str
   if (value.is_string()) return FromUtf8(value.get<std::string>(), where);
   if (!value.is_object()) throw ProjectError(where + ": expected a text or {\"file\": name}");
   JsonFields fields(value, where);
-  const std::string name = fields.Text("file", "");
+  const std::string name =
+      FileNameMember(fields.Member("file"), fields.Where("file"), "a file in the same folder");
   fields.Finish();
-  if (!IsPlainFileName(name)) {
-    throw ProjectError(where + ".file: expected the name of a file in the same folder");
-  }
   const Bytes bytes = ReadFileBytes(folder / name);
   return FromUtf8(std::string(bytes.begin(), bytes.end()), where + " (" + name + ")");
 }

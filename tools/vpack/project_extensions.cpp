@@ -169,11 +169,8 @@ CExtensionFile FileFromJson(const Json& json, const fs::path& folder, const std:
     throw ProjectError(fields.Where("contents") + ": a file of kind action has no contents");
   }
   if (file.kind != kActionEntry) {
-    std::string name = contents && contents->is_string() ? contents->get<std::string>() : "";
-    if (!IsPlainFileName(name)) {
-      throw ProjectError(fields.Where("contents") +
-                         ": expected the name of a file beside package.json, without a path");
-    }
+    const std::string name =
+        FileNameMember(contents, fields.Where("contents"), "a file beside package.json");
     file.contents = ReadFileBytes(folder / name);
   }
   file.initFunction = fields.Text("initFunction", "");
@@ -233,11 +230,8 @@ void ReadExtensions(const fs::path& root, GameData& game) {
   if (!index.is_array()) throw ProjectError(where + ": expected a list of package folders");
   for (std::size_t i = 0; i < index.size(); ++i) {
     std::string slotWhere = where + ": [" + std::to_string(i) + "]";
-    std::string folder = index[i].is_string() ? index[i].get<std::string>() : "";
-    if (!IsPlainFileName(folder)) {
-      throw ProjectError(slotWhere + ": expected the name of a folder in " + kFolder +
-                         "/ itself, without a path");
-    }
+    const std::string folder =
+        FileNameMember(&index[i], slotWhere, "a folder in " + std::string(kFolder) + "/ itself");
     game.extensions.push_back(ReadPackage(
         root / kFolder / folder, std::string(kFolder) + "/" + folder + "/" + kPackageFile));
   }

@@ -134,11 +134,7 @@ CFont ReadFont(const fs::path& folder, const std::string& fileName) {
     throw ProjectError(where + ": the sheet's width and height may not be negative");
   }
   if (const Json* sheet = fields.Member("sheet")) {
-    std::string sheetFile = sheet->is_string() ? sheet->get<std::string>() : std::string();
-    if (!IsPlainFileName(sheetFile)) {
-      throw ProjectError(fields.Where("sheet") + ": expected the name of a file in " + kFolder +
-                         "/ itself, without a path");
-    }
+    const std::string sheetFile = PlainFileMember(*sheet, fields.Where("sheet"), kFolder);
     font.sheet = SheetFromPng(folder / sheetFile, std::string(kFolder) + "/" + sheetFile, font);
   } else if (std::int64_t{font.sheetWidth} * font.sheetHeight > 0) {
     throw ProjectError(fields.Where("sheet") + ": missing (a sheet of that size needs its image)");
@@ -191,11 +187,7 @@ void ReadFonts(const fs::path& root, GameData& game) {
     std::string name = fields.Text("name", "");
     const Json* file = fields.Member("file");
     if (!file) throw ProjectError(fields.Where("file") + ": missing (the font's JSON file)");
-    std::string fileName = file->is_string() ? file->get<std::string>() : std::string();
-    if (!IsPlainFileName(fileName)) {
-      throw ProjectError(fields.Where("file") + ": expected the name of a file in " + kFolder +
-                         "/ itself, without a path");
-    }
+    const std::string fileName = PlainFileMember(*file, fields.Where("file"), kFolder);
     fields.Finish();
     game.fonts.slots.emplace_back(FontTable::Slot{std::move(name), ReadFont(folder, fileName)});
   }

@@ -67,11 +67,9 @@ void ReadIncludedFiles(const fs::path& root, GameData& game) {
                          ": contents are packed only when hasData and dataIncluded are both true");
     }
     if (CarriesData(file)) {
-      std::string name = dataFile && dataFile->is_string() ? dataFile->get<std::string>() : "";
-      if (!IsPlainFileName(name)) {
-        throw ProjectError(fields.Where("dataFile") + ": expected the name of a file in " +
-                           kFolder + "/" + kDataFolder + "/ itself, without a path");
-      }
+      const std::string name =
+          FileNameMember(dataFile, fields.Where("dataFile"),
+                         "a file in " + std::string(kFolder) + "/" + kDataFolder + "/ itself");
       file.data = ReadFileBytes(root / kFolder / kDataFolder / name);
     }
     std::int32_t dataSize =

@@ -33,12 +33,6 @@ CPath PathFromJson(const Json& json, const std::string& where) {
   const std::int32_t kind = fields.NamedInt("kind", kKinds, kPathKindStraight);
   const bool closed = fields.Bool("closed", true);
   const std::int32_t precision = fields.Int("precision", 4);
-  if (kind != kPathKindStraight && kind != kPathKindSmooth) {
-    throw ProjectError(fields.Where("kind") + ": expected \"straight\" or \"smooth\"");
-  }
-  if (precision < 0 || precision > kPathMaxPrecision) {
-    throw ProjectError(fields.Where("precision") + ": expected a whole number from 0 to 8");
-  }
   std::vector<RPathPoint> points;
   if (const Json* list = fields.Member("points")) {
     if (!list->is_array()) {

@@ -81,11 +81,7 @@ void ReadTable(const fs::path& folder, const ResourceKind& kind, RawResourceTabl
     if (kind.named) resource.name = fields.Text("name", "");
     const Json* file = fields.Member("file");
     if (!file) throw ProjectError(fields.Where("file") + ": missing (the slot's record file)");
-    std::string fileName = file->is_string() ? file->get<std::string>() : std::string();
-    if (!IsPlainFileName(fileName)) {
-      throw ProjectError(fields.Where("file") + ": expected the name of a file in " + kind.folder +
-                         "/ itself, without a path");
-    }
+    const std::string fileName = PlainFileMember(*file, fields.Where("file"), kind.folder);
     fields.Finish();
     resource.record = ReadFileBytes(folder / fs::path(fileName));
     if (IsScriptTable(kind) && fs::path(fileName).extension() == kScriptTextExtension) {

@@ -37,17 +37,6 @@ inline double RealMember(JsonFields& fields, std::string_view key, double fallba
   return member ? JsonToReal(*member, fields.Where(key)) : fallback;
 }
 
-// The plain file name a member names, checked to stay inside the kind's folder.
-inline std::string PlainFileMember(const Json& member, const std::string& where,
-                                   const std::string& folder) {
-  std::string name = member.is_string() ? member.get<std::string>() : std::string();
-  if (!IsPlainFileName(name)) {
-    throw ProjectError(where + ": expected the name of a file in " + folder +
-                       "/ itself, without a path");
-  }
-  return name;
-}
-
 // Writes index.json; writeOne(slot, index) writes the resource's files and returns the name
 // stored under `fileKey`.
 template <typename T, typename WriteOne>
