@@ -11,22 +11,13 @@
 #include <sstream>
 #include <string>
 
-#include "resources/picture_load.h"
+#include "support/picture_file.h"
 #include "support/run_program.h"
 
 namespace vrun {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<TBitmap32> ReadPicture(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
-  return DecodePictureExact(std::span<const std::uint8_t>(
-      reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
 
 TEST(RealWindowSdl, TheRegionIsShownAtTheScaleOfTheSettings) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 ||
@@ -64,9 +55,9 @@ TEST(RealWindowSdl, TheRegionIsShownAtTheScaleOfTheSettings) {
       "sh run.sh");
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
 
-  const auto window = ReadPicture(work / "window.png");
-  const auto full = ReadPicture(work / "full.png");
-  const auto headless = ReadPicture(games / "room_drawing" / "step40.png");
+  const auto window = test::ReadPictureFile(work / "window.png");
+  const auto full = test::ReadPictureFile(work / "full.png");
+  const auto headless = test::ReadPictureFile(games / "room_drawing" / "step40.png");
   fs::remove_all(work);
   ASSERT_TRUE(window && headless);
   // The window manager sizes the window itself (it fills the screen but for its own edges);

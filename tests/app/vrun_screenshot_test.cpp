@@ -6,13 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "resources/event_names.h"
-#include "resources/picture_load.h"
 #include "support/game_builder.h"
+#include "support/picture_file.h"
 #include "support/run_program.h"
 
 namespace vrun {
@@ -35,15 +33,6 @@ GameData OneRoomGame(const CRoom& room) {
   return game;
 }
 
-std::optional<TBitmap32> ReadPicture(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
-  return DecodePictureExact(std::span<const std::uint8_t>(
-      reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
 // Runs the game for `steps` steps (headless, or in a window of the offscreen video driver) and
 // gives the screenshot after the last. A run that takes more than two minutes fails.
 std::optional<TBitmap32> ScreenshotOf(const GameData& game, bool headless, int steps = 1) {
@@ -60,7 +49,7 @@ std::optional<TBitmap32> ScreenshotOf(const GameData& game, bool headless, int s
                        " --screenshot " + std::to_string(steps) + ":shot.png " + test::Quote(file));
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   EXPECT_EQ(run.standardError, "");
-  std::optional<TBitmap32> picture = ReadPicture(work / "shot.png");
+  std::optional<TBitmap32> picture = test::ReadPictureFile(work / "shot.png");
   fs::remove_all(work);
   return picture;
 }

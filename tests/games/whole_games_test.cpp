@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/picture_load.h"
+#include "support/picture_file.h"
 #include "support/run_program.h"
 
 namespace vrun {
@@ -86,16 +86,10 @@ std::vector<std::string> ScreenshotNames(const std::string& options) {
   return names;
 }
 
-std::optional<TBitmap32> ReadPicture(const fs::path& path) {
-  const std::string bytes = ReadText(path);
-  return DecodePictureExact(std::span<const std::uint8_t>(
-      reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
 // Empty when the pictures are the same size with the same pixels, else what differs.
 std::string CompareScreenshot(const fs::path& written, const fs::path& expected) {
-  const auto got = ReadPicture(written);
-  const auto want = ReadPicture(expected);
+  const auto got = test::ReadPictureFile(written);
+  const auto want = test::ReadPictureFile(expected);
   if (!got) return "no screenshot written at " + written.string();
   if (!want) return "no expected picture " + expected.string();
   if (got->Width() != want->Width() || got->Height() != want->Height()) {
