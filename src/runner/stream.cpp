@@ -130,17 +130,12 @@ constexpr std::size_t kMappedFileSize = std::size_t{1} << 20;
 bool CStream::MapFromFile(const std::string& path) {
   CRegularFile file(path);
   if (!file.Open()) return false;
-  if (file.Size() < kMappedFileSize) {
-    std::optional<Bytes> data = file.ReadAll();
-    if (!data) return false;
-    *this = CStream(std::move(*data));
-    return true;
-  }
   const auto size = static_cast<std::size_t>(file.Size());
   // Private and writable: the loader unscrambles in place; the pages it changes are copied for
   // this process only. Populating at once costs less than a page fault for every page.
-  void* address =
-      mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, file.Descriptor(), 0);
+  void* address = size < kMappedFileSize ? MAP_FAILED
+                                         : mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                                                MAP_PRIVATE | MAP_POPULATE, file.Descriptor(), 0);
   if (address == MAP_FAILED) {
     std::optional<Bytes> data = file.ReadAll();
     if (!data) return false;

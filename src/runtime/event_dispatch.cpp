@@ -34,8 +34,10 @@ class EventContextRestorer {
 };
 
 // A failed allocation in an event's actions, reported while the action is still known; the
-// exception then goes on to end the pass, and the game loop ends the game.
+// exception then goes on to end the pass, and the game loop ends the game. The innermost event
+// reports it; the events it was nested in pass it on without saying it again.
 void ReportOutOfMemory(CLoopState& loop) {
+  if (loop.pendingCode == kPendingFatalError) return;
   ReportRuntimeError(kOutOfMemoryMessage, true);
   loop.pendingCode = kPendingFatalError;
 }
